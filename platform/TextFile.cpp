@@ -1,0 +1,188 @@
+#include "platform/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Error.h"
+
+namespace textfile {
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the undefined five map to the C1 control of the same value.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The Windows-1252 byte of a character, or -1 when the code page has none.
+int Cp1252Byte(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+  for (int i = 0; i < 32; ++i)
+    if (kCp1252High[i] == c) return 0x80 + i;
+  return -1;
+}
+
+String SystemMessage(int error) { return FromUtf8(std::strerror(error)); }
+
+[[noreturn]] void Fail(const char* what, const String& path, int error) {
+  throw TalvexError(FromUtf8(what) + u" \"" + path + u"\". " + SystemMessage(error));
+}
+
+String DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  String out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+    out += static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
+  }
+  if (bytes.size() % 2) out += u'\uFFFD';
+  return out;
+}
+
+}  // namespace
+
+String DecodeBytes(std::string_view bytes) {
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return FromUtf8(bytes.substr(3));
+  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
+  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
+  String out(bytes.size(), u'\0');
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : b;
+  }
+  return out;
+}
+
+StringList SplitLines(StringView text) {
+  StringList lines;
+  size_t start = 0;
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      lines.emplace_back(text.substr(start, i - start));
+      i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < n) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::string EncodeLines(const StringList& lines) {
+  size_t total = 0;
+  bool fits = true;
+  for (const String& line : lines) {
+    total += line.size() + 2;
+    if (fits)
+      for (char16_t c : line)
+        if (c >= 0x80 && Cp1252Byte(c) < 0) {
+          fits = false;
+          break;
+        }
+  }
+  std::string out;
+  if (!fits) {
+    out = "\xEF\xBB\xBF";
+    for (const String& line : lines) {
+      out += ToUtf8(line);
+      out += "\r\n";
+    }
+    return out;
+  }
+  out.reserve(total);
+  for (const String& line : lines) {
+    for (char16_t c : line) out += static_cast<char>(Cp1252Byte(c));
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string ReadBytes(const String& path) {
+  const std::string native = ToUtf8(path);
+  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("Cannot open file", path, errno);
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    Fail("Cannot open file", path, EISDIR);
+  }
+  std::string bytes;
+  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      Fail("Cannot read file", path, error);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void WriteBytes(const String& path, std::string_view bytes) {
+  const std::string native = ToUtf8(path);
+  const size_t slash = native.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+  std::string temp = folder + "." + name + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) Fail("Cannot create file", path, errno);
+
+  // The new file takes the target's permission bits, or the usual ones for a new file.
+  mode_t mode;
+  struct stat st{};
+  if (::stat(native.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t put = ::write(fd, data, left);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      Fail("Cannot write file", path, error);
+    }
+    data += put;
+    left -= static_cast<size_t>(put);
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    Fail("Cannot write file", path, error);
+  }
+  if (::rename(temp.c_str(), native.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    Fail("Cannot create file", path, error);
+  }
+}
+
+StringList ReadLines(const String& path) { return SplitLines(DecodeBytes(ReadBytes(path))); }
+
+void WriteLines(const String& path, const StringList& lines) { WriteBytes(path, EncodeLines(lines)); }
+
+}  // namespace textfile

@@ -1,0 +1,36 @@
+// Whole-file text reading and writing.
+//
+// Reading: a UTF-8 or UTF-16 (LE or BE) byte-order mark selects that encoding, otherwise the
+// bytes are Windows-1252, in which every byte value round-trips (the five bytes the code page
+// leaves undefined stand for U+0081, U+008D, U+008F, U+0090 and U+009D). Lines end at CR LF,
+// a lone CR or a lone LF; a final line break adds no empty line.
+//
+// Writing: every line is followed by CR LF, in Windows-1252 without a byte-order mark; a text
+// holding a character that Windows-1252 cannot represent is written as UTF-8 with a byte-order
+// mark instead, so nothing is lost. The file is written to a temporary file in the same folder
+// and renamed over the target (keeping the target's permission bits), so a failure never leaves
+// a truncated file behind.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Strings.h"
+
+namespace textfile {
+
+/// Reads a file into lines. Throws TalvexError naming the file when it cannot be read.
+StringList ReadLines(const String& path);
+/// Writes lines over a file, atomically. Throws TalvexError naming the file on failure.
+void WriteLines(const String& path, const StringList& lines);
+
+/// The encoding steps on their own, for tests and for callers that hold the bytes.
+String DecodeBytes(std::string_view bytes);
+StringList SplitLines(StringView text);
+std::string EncodeLines(const StringList& lines);
+
+/// Whole-file byte access with the same error messages and the same atomic replacement.
+std::string ReadBytes(const String& path);
+void WriteBytes(const String& path, std::string_view bytes);
+
+}  // namespace textfile

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs, only those that are missing.
+#   deps.sh engine   what the command-line program needs
+#   deps.sh all      also the tests, the editor and the benchmarks
+set -euo pipefail
+packages=(cmake ninja-build g++ libicu-dev)
+if [ "${1:-engine}" = all ]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth fpc-source-3.2.2)
+fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}" >&2
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi

@@ -1,0 +1,23 @@
+// The capitalisation list as the token model sees it: names ask it for their capitalisation and
+// beautifier pragmas hand it list files. The capitalisation layer implements it; a run makes one
+// current for its duration. Without a current list, names keep their text and pragmas do nothing.
+#pragma once
+
+#include "platform/Strings.h"
+
+class tWordList {
+ public:
+  virtual ~tWordList() = default;
+  /// The stored form of a known word; otherwise the word itself, which is then stored.
+  virtual String CapitaliseWord(StringView word, bool isNew) = 0;
+  /// The "private" pragma.
+  virtual void UsePrivate(const String& name) = 0;
+  /// The "public" pragma.
+  virtual void LoadPublic(const String& name, bool priority) = 0;
+  /// The list name a "private" pragma without a name stands for: the source file's name.
+  virtual String DefaultPrivateName() const = 0;
+};
+
+/// The current capitalisation list, or nullptr outside a run.
+tWordList* CurrentWordList();
+void SetCurrentWordList(tWordList* list);
