@@ -1,0 +1,121 @@
+#include "capitalise/UnitCapitalise.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/Error.h"
+
+namespace {
+
+StringView TrimmedView(StringView s) {
+  size_t begin = 0;
+  size_t end = s.size();
+  while (begin < end && s[begin] <= 32) ++begin;
+  while (end > begin && s[end - 1] <= 32) --end;
+  return s.substr(begin, end - begin);
+}
+
+// Numbers keep their own form and are never stored.
+bool StartsWithDigit(StringView s) { return !s.empty() && s[0] >= u'0' && s[0] <= u'9'; }
+
+String ClassName(const std::type_info& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  const String result = FromUtf8(status == 0 && name ? name : type.name());
+  std::free(name);
+  return result;
+}
+
+}  // namespace
+
+String tCapitalisation::CapitaliseWord(StringView word, bool isNew) {
+  return String(Capitalise(word, isNew));
+}
+
+StringView tCapitalisation::Capitalise(StringView word, bool isNew) {
+  const StringView s = TrimmedView(word);
+  if (s.empty() || StartsWithDigit(s)) return s;
+  size_t lo = words_.Count();
+  if (!words_.Empty()) {
+    const int last = CompareText(words_.Last(), s);
+    if (last == 0) return words_.Last();
+    if (last > 0) {
+      lo = words_.LowerBound(s);
+      const String& entry = words_[lo];
+      if (CompareText(entry, s) == 0) return entry;
+    }
+  }
+  words_.Insert(lo, String(s));
+  if (isNew && privateList_) InsertPrivate(lo, words_[lo]);
+  return words_[lo];
+}
+
+// A new word goes to the private list at its place in ascending order, looked for downwards
+// from the main list's insertion point: the private words are main-list words, so their place
+// lies at or below that point. A private file that was not in order keeps the step-by-step walk.
+void tCapitalisation::InsertPrivate(size_t lo, const String& s) {
+  tBlockList& list = *privateList_;
+  if (list.Empty()) {
+    list.Append(s);
+    return;
+  }
+  size_t k = std::min(lo, list.Count() - 1);
+  if (CompareText(list[k], s) < 0) {
+    privateSorted_ = privateSorted_ && CompareText(list.Last(), s) <= 0;
+    list.Append(s);
+    return;
+  }
+  if (privateSorted_) {
+    k = list.UpperBound(s, k);
+  } else {
+    while (k > 0 && CompareText(list[k - 1], s) > 0) --k;
+  }
+  list.Insert(k, s);
+}
+
+int tCapitalisation::Lookup(StringView word, bool replace) {
+  const StringView s = TrimmedView(word);
+  if (s.empty()) return kSame;
+  const size_t index = words_.LowerBound(s);
+  if (index == words_.Count()) return kUnknown;
+  String& entry = words_[index];
+  if (CompareText(entry, s) != 0) return kUnknown;
+  if (entry == s) return kSame;
+  if (!replace) return kOtherCase;
+  entry = String(s);
+  return kReplaced;
+}
+
+void tCapitalisation::RemoveFromPrivate(StringView word) {
+  if (!privateList_) return;
+  tBlockList& list = *privateList_;
+  if (privateSorted_) {
+    const size_t index = list.LowerBound(word);
+    if (index < list.Count() && SameText(list[index], word)) list.Delete(index);
+    return;
+  }
+  for (size_t i = 0; i < list.Count(); ++i) {
+    if (SameText(list[i], word)) {
+      list.Delete(i);
+      return;
+    }
+  }
+}
+
+int tCapitalisation::Add(StringView word) {
+  const StringView result = Capitalise(word, true);
+  if (result.empty() || StartsWithDigit(result)) return -1;
+  const size_t index = words_.LowerBound(result);
+  return index < words_.Count() && SameText(words_[index], result) ? static_cast<int>(index) : -1;
+}
+
+void tCapitalisation::AssignStrings(const StringList& source) {
+  Clear();
+  for (const String& s : source) Capitalise(s, true);
+}
+
+void tCapitalisation::FailAssign(const std::type_info& type) {
+  throw TalvexError(u"Cannot assign " + ClassName(type) + u" to tCapitalisation");
+}

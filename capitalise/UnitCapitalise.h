@@ -1,0 +1,102 @@
+// The capitalisation list of a run: one fixed capitalisation per word, from the rule set's list,
+// from list files named by pragmas, or from a word's first occurrence in the source. Words are
+// compared ignoring the case of A to Z only, so "Émile" and "émile" are different words.
+//
+// A run creates the list, fills it with Add, lets the pragmas load list files, capitalises every
+// name with CapitaliseWord and finally releases the list, which writes the private list file
+// when a "private" pragma has set one up. The list owns its private list and its folders.
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
+
+#include "capitalise/BlockList.h"
+#include "capitalise/PathList.h"
+#include "platform/Strings.h"
+#include "tokenizer/WordList.h"
+
+class tCapitalisation : public tWordList {
+ public:
+  /// Lookup's answers.
+  enum { kUnknown = 0, kSame = 1, kOtherCase = 2, kReplaced = 3 };
+
+  /// An empty list searching the program's own folder.
+  tCapitalisation();
+  /// Release(), with every failure swallowed.
+  ~tCapitalisation() override;
+  tCapitalisation(const tCapitalisation&) = delete;
+  tCapitalisation& operator=(const tCapitalisation&) = delete;
+
+  /// CapitaliseWord(word, true); the position of the resulting entry, -1 when none is stored.
+  int Add(StringView word);
+  /// Copying from a string list (or another capitalisation list): clears the words and adds each
+  /// string with CapitaliseWord(s, true). Any other source fails with
+  /// "Cannot assign <class name> to tCapitalisation".
+  template <typename Source>
+  void Assign(const Source& source);
+  /// Empties the main list; the private list and the folders stay.
+  void Clear() { words_.Clear(); }
+
+  /// The stored form of a known word; a new word is stored (and, when isNew, also entered in the
+  /// private list) and returned trimmed. Empty words and words starting with a digit are
+  /// returned trimmed and never stored.
+  String CapitaliseWord(StringView word, bool isNew) override;
+  /// CapitaliseWord without a copy: a view of the stored entry, or of word's trimmed text when
+  /// nothing is stored. Valid until the list next changes (or word goes away).
+  StringView Capitalise(StringView word, bool isNew);
+  /// Looks word up without adding it: kUnknown, kSame (also for an empty word), kOtherCase, or,
+  /// with replace, kReplaced after overwriting the entry with word's capitalisation.
+  int Lookup(StringView word, bool replace);
+  /// Deletes the first private entry equal to word ignoring case, if any.
+  void RemoveFromPrivate(StringView word);
+
+  /// The "public" pragma: adds the words of the named list file that no earlier list knows;
+  /// with priority its capitalisation also overrides the known ones.
+  void LoadPublic(const String& name, bool priority) override;
+  /// The "private" pragma: the first sets up the private list, later ones load like "public".
+  void UsePrivate(const String& name) override;
+  /// Sets up the private list from the named file (a source name stands for its ".cap" file).
+  void LoadPrivate(const String& name);
+  /// Writes the private list, when there is one, and drops it. Only a ".cap" file is written;
+  /// any other target is skipped with a warning. Errors while writing are ignored.
+  void Release();
+
+  /// The list name a "private" pragma without a name stands for.
+  String DefaultPrivateName() const override { return sourceFileName_; }
+  void SetSourceFileName(String name) { sourceFileName_ = std::move(name); }
+
+  tPathList& Folders() { return folders_; }
+  const tPathList& Folders() const { return folders_; }
+  const String& PrivateName() const { return privateName_; }
+  /// The private list, or nullptr before the first "private" pragma.
+  const tBlockList* PrivateList() const { return privateList_.get(); }
+
+  int Count() const { return static_cast<int>(words_.Count()); }
+  const String& operator[](int index) const { return words_[static_cast<size_t>(index)]; }
+  StringList Strings() const { return words_.ToStringList(); }
+
+ private:
+  void AssignStrings(const StringList& source);
+  [[noreturn]] static void FailAssign(const std::type_info& type);
+  void InsertPrivate(size_t lo, const String& s);
+  bool ReadListFile(const String& path, StringList& lines) const;
+
+  tBlockList words_;                         // ascending by CompareText, no two equal
+  std::unique_ptr<tBlockList> privateList_;  // none until the first "private" pragma
+  bool privateSorted_ = true;                // whether privateList_ is in ascending order
+  String privateName_;
+  tPathList folders_;
+  String sourceFileName_;
+};
+
+template <typename Source>
+void tCapitalisation::Assign(const Source& source) {
+  if constexpr (std::is_convertible_v<const Source&, const StringList&>) {
+    AssignStrings(source);
+  } else if constexpr (std::is_base_of_v<tCapitalisation, Source>) {
+    AssignStrings(source.Strings());
+  } else {
+    FailAssign(typeid(source));
+  }
+}

@@ -1,0 +1,146 @@
+#include "rules/RuleMatch.h"
+
+#include "platform/Error.h"
+#include "platform/Unicode.h"
+
+namespace {
+
+[[noreturn]] void Fail(StringView message) { throw TalvexError(String(message)); }
+
+bool IsEscapable(char16_t c) { return c == u'\\' || c == u'*' || c == u'?'; }
+
+}  // namespace
+
+// Each "*" that more of the pattern follows tries every run length, shortest first, by matching
+// the rest of the pattern against the rest of the text.
+bool MatchPattern(StringView text, StringView pattern) {
+  const size_t n = text.size();
+  const size_t m = pattern.size();
+  if (m == 0) return false;
+  size_t p = 0;
+  size_t t = 0;
+  while (p < m) {
+    const char16_t c = pattern[p];
+    if (c == u'*') {
+      if (p == m - 1) return true;
+      for (size_t k = 1; t + k <= n; ++k)
+        if (MatchPattern(text.substr(t + k), pattern.substr(p + 1))) return true;
+      return false;
+    }
+    if (c == u'\\') {
+      if (p == m - 1) Fail(rulematch::kMissingFollowingValue);
+      const char16_t d = pattern[p + 1];
+      if (!IsEscapable(d)) Fail(rulematch::kMustBeFollowedBy);
+      if (t >= n || text[t] != d) return false;
+      p += 2;
+    } else if (c == u'?') {
+      if (t >= n) return false;
+      ++p;
+    } else {
+      if (t >= n || unicode::UpCase(text[t]) != unicode::UpCase(c)) return false;
+      ++p;
+    }
+    ++t;
+    if (t >= n) {
+      const StringView rest = pattern.substr(p);
+      return rest.empty() || rest == u"*";
+    }
+  }
+  return false;
+}
+
+tCompiledPattern::tCompiledPattern(StringView pattern) {
+  const size_t m = pattern.size();
+  for (size_t p = 0; p < m; ++p) {
+    const char16_t c = pattern[p];
+    if (c == u'*') {
+      steps_.push_back({p == m - 1 ? Op::FinalStar : Op::Star, c});
+    } else if (c == u'?') {
+      steps_.push_back({Op::Any, c});
+    } else if (c != u'\\') {
+      steps_.push_back({Op::Char, unicode::UpCase(c)});
+    } else if (p == m - 1) {
+      steps_.push_back({Op::Missing, c});
+    } else if (!IsEscapable(pattern[p + 1])) {
+      steps_.push_back({Op::BadEscape, c});
+    } else {
+      steps_.push_back({Op::Exact, pattern[++p]});
+      continue;
+    }
+    if (steps_.back().op == Op::Missing || steps_.back().op == Op::BadEscape) break;
+  }
+  fixedTail_ = steps_.size();
+  while (fixedTail_ > 0) {
+    const Op op = steps_[fixedTail_ - 1].op;
+    if (op != Op::Char && op != Op::Exact && op != Op::Any) break;
+    --fixedTail_;
+  }
+  if (steps_.size() == 1 && steps_[0].op == Op::FinalStar) {
+    shape_ = Shape::Always;
+  } else if (!steps_.empty() && fixedTail_ == 0) {
+    shape_ = Shape::Fixed;
+  }
+}
+
+bool tCompiledPattern::Matches(StringView text) const {
+  switch (shape_) {
+    case Shape::Always:
+      return true;
+    case Shape::Fixed:
+      return text.size() == steps_.size() && MatchFixed(text, 0);
+    case Shape::General:
+      break;
+  }
+  return !steps_.empty() && MatchFrom(text, 0);
+}
+
+bool tCompiledPattern::RestAcceptsEnd(size_t from) const {
+  return from == steps_.size() || (from + 1 == steps_.size() && steps_[from].op == Op::FinalStar);
+}
+
+bool tCompiledPattern::MatchFixed(StringView text, size_t from) const {
+  for (size_t t = 0; t < text.size(); ++t) {
+    const Step& step = steps_[from + t];
+    if (step.op == Op::Char ? unicode::UpCase(text[t]) != step.c : step.op == Op::Exact && text[t] != step.c)
+      return false;
+  }
+  return true;
+}
+
+bool tCompiledPattern::MatchFrom(StringView text, size_t from) const {
+  const size_t n = text.size();
+  size_t t = 0;
+  for (size_t i = from; i < steps_.size(); ++i) {
+    const Step& step = steps_[i];
+    switch (step.op) {
+      case Op::FinalStar:
+        return true;
+      case Op::Star: {
+        if (FixedFrom(i + 1)) {
+          // The rest has one length, so only one run length can succeed.
+          const size_t length = steps_.size() - (i + 1);
+          return n - t > length && MatchFixed(text.substr(n - length), i + 1);
+        }
+        for (size_t k = 1; t + k <= n; ++k)
+          if (MatchFrom(text.substr(t + k), i + 1)) return true;
+        return false;
+      }
+      case Op::Missing:
+        Fail(rulematch::kMissingFollowingValue);
+      case Op::BadEscape:
+        Fail(rulematch::kMustBeFollowedBy);
+      case Op::Exact:
+        if (t >= n || text[t] != step.c) return false;
+        break;
+      case Op::Any:
+        if (t >= n) return false;
+        break;
+      case Op::Char:
+        if (t >= n || unicode::UpCase(text[t]) != step.c) return false;
+        break;
+    }
+    ++t;
+    if (t >= n) return RestAcceptsEnd(i + 1);
+  }
+  return false;
+}

@@ -1,0 +1,52 @@
+// Matching a token's text against a rule value. A rule value is a small pattern language:
+// ordinary characters compare without regard to case (per-character Unicode upper case), "?"
+// stands for one character, "*" for a run of one or more characters (any run, also an empty one,
+// when it is the last character), and a backslash makes the next "\", "*" or "?" an ordinary
+// character compared exactly. The whole text must match the whole pattern; an empty pattern
+// matches nothing.
+//
+// A malformed backslash raises TalvexError only when the scan reaches it, with one of the two
+// messages below; a text that fails earlier, or runs out earlier, simply does not match.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Strings.h"
+
+namespace rulematch {
+inline constexpr StringView kMissingFollowingValue = u"\"\\\" missing following value";
+inline constexpr StringView kMustBeFollowedBy = u"\"\\\" must be followed by \"\\\", \"*\" or \"?\"";
+}  // namespace rulematch
+
+/// The plain matching procedure, reading the pattern afresh on every call.
+bool MatchPattern(StringView text, StringView pattern);
+
+/// A pattern read once and matched many times, with the same results as MatchPattern, errors
+/// included: building never fails, and Matches raises exactly where MatchPattern would.
+class tCompiledPattern {
+ public:
+  explicit tCompiledPattern(StringView pattern);
+  bool Matches(StringView text) const;
+
+ private:
+  enum class Op : uint8_t { Char, Exact, Any, Star, FinalStar, Missing, BadEscape };
+  struct Step {
+    Op op;
+    char16_t c;  // Char: the upper-cased pattern character; Exact: the escaped character
+  };
+  enum class Shape : uint8_t { Always, Fixed, General };
+
+  /// MatchPattern for the pattern that steps_[from..] stand for (never an empty one).
+  bool MatchFrom(StringView text, size_t from) const;
+  /// Whether steps_[from..] is empty or just the final "*": what a used-up text still matches.
+  bool RestAcceptsEnd(size_t from) const;
+  /// Whether steps_[from..] is a fixed run of characters, without "*" or a faulty backslash.
+  bool FixedFrom(size_t from) const { return from >= fixedTail_; }
+  /// Matches text against the fixed run steps_[from..], which has text's length.
+  bool MatchFixed(StringView text, size_t from) const;
+
+  std::vector<Step> steps_;  // ends at the first faulty backslash: the scan never gets past it
+  Shape shape_ = Shape::General;
+  size_t fixedTail_ = 0;  // steps_[fixedTail_..] hold only Char, Exact and Any
+};
