@@ -1,6 +1,65 @@
+// talvex: the program's entry. Reads the arguments, runs the command-line mode and turns an
+// error into a message and an exit code. Never loads Qt.
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
 
-int main() {
-  std::puts("talvex");
-  return 0;
+#include "app/UnitMain.h"
+#include "platform/Error.h"
+#include "platform/Strings.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+const char kUsage[] = "usage: talvex FILE   reformat a Pascal source file in place (keeps FILE.bak)\n";
+
+void PrintHelp() {
+  std::fputs("Talvex Beautifier " TALVEX_VERSION "\n", stdout);
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "\n"
+      "  FILE         the source file; its text as read is kept in FILE.bak\n"
+      "  --help       show this text\n"
+      "  --version    show the version\n",
+      stdout);
+}
+
+void PrintError(const std::string& file, const std::string& message) {
+  std::fprintf(stderr, "talvex: %s: %s\n", file.c_str(), message.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+  const char* arg = argv[1];
+  if (std::strcmp(arg, "--help") == 0) {
+    PrintHelp();
+    return kExitOk;
+  }
+  if (std::strcmp(arg, "--version") == 0) {
+    std::fputs("talvex " TALVEX_VERSION "\n", stdout);
+    return kExitOk;
+  }
+  try {
+    RunCommandLine(FromUtf8(arg));
+  } catch (const TalvexError& e) {
+    PrintError(arg, ToUtf8(e.Message()));
+    return kExitFailure;
+  } catch (const std::bad_alloc&) {
+    PrintError(arg, "out of memory");
+    return kExitFailure;
+  } catch (const std::exception& e) {
+    PrintError(arg, e.what());
+    return kExitFailure;
+  }
+  return kExitOk;
 }

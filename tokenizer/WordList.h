@@ -16,6 +16,13 @@ class tWordList {
   virtual void LoadPublic(const String& name, bool priority) = 0;
   /// The list name a "private" pragma without a name stands for: the source file's name.
   virtual String DefaultPrivateName() const = 0;
+
+  /// CapitaliseWord without building a string for every name: the result stays valid until
+  /// the next call. A list that holds its words can override it to answer with a view of them.
+  virtual StringView CapitaliseWordView(StringView word, bool isNew);
+
+ private:
+  String lastWord_;  // the default CapitaliseWordView's answer
 };
 
 /// The current capitalisation list, or nullptr outside a run.

@@ -1,0 +1,69 @@
+// A gap buffer of trivially copyable values: a sequence in one block of memory with a hole
+// (the gap) at the last place edited, so that inserting near there moves only the values
+// between the old and the new place. Growing keeps the hole and costs amortised constant time.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+template <class T>
+class GapBuffer {
+  static_assert(std::is_trivially_copyable_v<T>, "the gap buffer moves its values as bytes");
+
+ public:
+  GapBuffer() = default;
+  ~GapBuffer() { std::free(data_); }
+  GapBuffer(const GapBuffer&) = delete;
+  GapBuffer& operator=(const GapBuffer&) = delete;
+
+  size_t size() const { return capacity_ - (gapEnd_ - gapStart_); }
+  const T& operator[](size_t i) const { return data_[Physical(i)]; }
+  T& operator[](size_t i) { return data_[Physical(i)]; }
+
+  void insert(size_t i, const T& value) {
+    if (gapStart_ == gapEnd_) Grow(capacity_ / 2);
+    MoveGap(i);
+    data_[gapStart_++] = value;
+  }
+  void push_back(const T& value) { insert(size(), value); }
+  /// Makes room for at least `extra` more values without growing again.
+  void reserve_more(size_t extra) {
+    if (gapEnd_ - gapStart_ < extra) Grow(extra - (gapEnd_ - gapStart_));
+  }
+
+ private:
+  size_t Physical(size_t i) const { return i < gapStart_ ? i : i + (gapEnd_ - gapStart_); }
+
+  void MoveGap(size_t i) {
+    if (i < gapStart_) {
+      const size_t n = gapStart_ - i;
+      std::memmove(static_cast<void*>(data_ + gapEnd_ - n), data_ + i, n * sizeof(T));
+      gapStart_ -= n;
+      gapEnd_ -= n;
+    } else if (i > gapStart_) {
+      const size_t n = i - gapStart_;
+      std::memmove(static_cast<void*>(data_ + gapStart_), data_ + gapEnd_, n * sizeof(T));
+      gapStart_ += n;
+      gapEnd_ += n;
+    }
+  }
+
+  // realloc lets the C library move a large block by remapping pages instead of copying it.
+  void Grow(size_t extra) {
+    const size_t wanted = capacity_ + (extra < 256 ? 256 : extra);
+    void* grown = std::realloc(static_cast<void*>(data_), wanted * sizeof(T));
+    if (!grown) throw std::bad_alloc();
+    data_ = static_cast<T*>(grown);
+    const size_t tail = capacity_ - gapEnd_;
+    std::memmove(static_cast<void*>(data_ + wanted - tail), data_ + gapEnd_, tail * sizeof(T));
+    gapEnd_ = wanted - tail;
+    capacity_ = wanted;
+  }
+
+  T* data_ = nullptr;
+  size_t capacity_ = 0;
+  size_t gapStart_ = 0;
+  size_t gapEnd_ = 0;
+};

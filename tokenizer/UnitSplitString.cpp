@@ -1,0 +1,162 @@
+// The token value and the token list's storage, reading and editing.
+#include "tokenizer/UnitSplitString.h"
+
+#include "platform/Error.h"
+#include "tokenizer/SplitStore.h"
+#include "tokenizer/WordList.h"
+
+// --- tExpression -----------------------------------------------------------------------------
+
+tExpression tExpression::Create(tTokenClass cls, tExpressionType type, StringView text) {
+  tExpression t;
+  t.class_ = cls;
+  t.type_ = type;
+  t.text_ = text.data();
+  t.length_ = static_cast<uint32_t>(text.size());
+  return t;
+}
+
+tExpression tExpression::NewLine() { return Create(tTokenClass::tNewLine, et_NewLine, {}); }
+
+tExpression tExpression::PlainWhiteSpace(StringView spaces) {
+  return Create(tTokenClass::tWhiteSpace, et_None, spaces);
+}
+
+tExpression tExpression::Special(tTokenClass cls, int32_t value) {
+  tExpression t;
+  t.class_ = IsSpecialClass(cls) ? cls : tTokenClass::tSpecial;
+  t.type_ = et_None;
+  t.value_ = value;
+  return t;
+}
+
+tExpression tExpression::Comment(tExpressionType type, uint32_t index, bool parenOpener) {
+  tExpression t;
+  t.class_ = tTokenClass::tMultiLineComment;
+  t.type_ = type;
+  t.comment_ = index;
+  t.length_ = parenOpener ? 2 : 1;
+  return t;
+}
+
+StringView tExpression::Text() const {
+  if (class_ == tTokenClass::tMultiLineComment) return length_ == 2 ? u"(*" : u"{";
+  if (length_ == 0) return {};
+  return {text_, length_};
+}
+
+// --- tSplitList: storage and reading ---------------------------------------------------------
+
+tSplitList::tSplitList() : store_(std::make_unique<tStore>()) {}
+tSplitList::~tSplitList() = default;
+
+void tSplitList::LoadLines(const StringList& lines) {
+  // The writer may release these lines as it passes them, but only when they are the one input.
+  if (Count() == 0 && source_ == nullptr && !mixedInput_) {
+    source_ = &lines;
+  } else {
+    mixedInput_ = true;
+  }
+  // Most source text makes about one token for every four characters, plus one line end a line.
+  size_t characters = 0;
+  for (const String& line : lines) characters += line.size();
+  store_->tokens.reserve_more(characters / 4 + lines.size());
+
+  tPendingComment pending;
+  for (const String& line : lines) SplitSourceLine(line, pending, true);
+}
+
+void tSplitList::SplitLine(StringView line, tPendingComment& pending) {
+  mixedInput_ = true;
+  SplitSourceLine(line, pending, false);
+}
+
+size_t tSplitList::Count() const { return store_->tokens.size(); }
+
+const tExpression& tSplitList::Expression(size_t index) const { return store_->tokens[index]; }
+
+StringView tSplitList::GetText(const tExpression& token) const {
+  if (!IsMultiLineCommentClass(token.class_)) return token.Text();
+  const tComment& c = store_->comments[token.comment_];
+  if (c.lineCount == 0) return {};
+  StringView first = store_->commentLines[c.firstLine];
+  if (token.type_ == et_Pragma && !first.empty()) first.remove_prefix(1);
+  return first;
+}
+
+bool tSplitList::IsComplete(const tExpression& token) const {
+  return !IsMultiLineCommentClass(token.class_) || store_->comments[token.comment_].closer != 0;
+}
+
+std::span<const StringView> tSplitList::CommentLines(const tExpression& token) const {
+  if (!IsMultiLineCommentClass(token.class_)) return {};
+  const tComment& c = store_->comments[token.comment_];
+  return {store_->commentLines.data() + c.firstLine, c.lineCount};
+}
+
+StringView tSplitList::Closer(const tExpression& token) const {
+  if (!IsMultiLineCommentClass(token.class_)) return {};
+  const tComment& c = store_->comments[token.comment_];
+  if (c.closer == 0) return {};
+  return c.parenOpener ? u"*)" : u"}";
+}
+
+// --- tSplitList: editing ---------------------------------------------------------------------
+
+void tSplitList::Capitalise(size_t index) {
+  tExpression& token = store_->tokens[index];
+  if (token.class_ != tTokenClass::tNameOrLabel) return;
+  tWordList* words = CurrentWordList();
+  if (!words) return;
+  const StringView text = token.Text();
+  const StringView stored = words->CapitaliseWordView(text, true);
+  if (stored == text) return;
+  const StringView kept = Intern(stored);
+  token.text_ = kept.data();
+  token.length_ = static_cast<uint32_t>(kept.size());
+  token.fromSource_ = false;
+}
+
+void tSplitList::SetText(size_t index, StringView text) {
+  SetStableText(index, store_->arena.Store(text));
+}
+
+void tSplitList::SetStableText(size_t index, StringView text) {
+  tExpression& token = store_->tokens[index];
+  if (IsSpecialClass(token.class_) || IsMultiLineCommentClass(token.class_)) return;
+  token.text_ = text.data();
+  token.length_ = static_cast<uint32_t>(text.size());
+  token.fromSource_ = false;
+}
+
+// A copy of a scanned token placed anywhere else breaks the order in which the writer may
+// release the source lines, so from then on the writer keeps them.
+void tSplitList::Add(const tExpression& token) {
+  if (token.fromSource_) mixedInput_ = true;
+  store_->tokens.push_back(token);
+}
+
+void tSplitList::Insert(size_t index, const tExpression& token) {
+  if (token.fromSource_) mixedInput_ = true;
+  store_->tokens.insert(index, token);
+}
+
+void tSplitList::Replace(size_t index, const tExpression& token) {
+  if (token.fromSource_) mixedInput_ = true;
+  store_->tokens[index] = token;
+}
+
+StringView tSplitList::Intern(StringView text) {
+  auto found = store_->interned.find(text);
+  if (found != store_->interned.end()) return *found;
+  const StringView kept = store_->arena.Store(text);
+  store_->interned.insert(kept);
+  return kept;
+}
+
+StringView tSplitList::Spaces(int32_t n) {
+  static const String kSpaces(256, u' ');
+  if (n <= 0) return {};
+  if (n <= 256) return StringView(kSpaces).substr(0, static_cast<size_t>(n));
+  return store_->arena.Store(String(static_cast<size_t>(n), u' '));
+}

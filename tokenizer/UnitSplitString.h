@@ -1,0 +1,227 @@
+// UnitSplitString: a Pascal source text as one flat list of tokens. The splitter cuts lines into
+// tokens (tSplitList::LoadLines), the rules edit the list around the token they work on through
+// the ten layout operations, and the writer rebuilds text lines from it (WriteLines).
+//
+// A token is a 16-byte value, never a heap object: its class, its type, and its text as a view.
+// Who owns the characters a token shows:
+//   - scanned tokens view the lines they were split from: the caller keeps those lines alive and
+//     unchanged for as long as the list lives (WriteLines into that same list is the one allowed
+//     change, and it ends the list's use: see WriteLines);
+//   - texts a run makes (inserted spaces, a changed capitalisation) live in an arena of the list;
+//   - a multi-line comment keeps its body lines and closer in a side table of the list, so the
+//     list answers for it: GetText, IsComplete, CommentLines, Closer.
+// Positions inside a line are 0-based here; token indexes are 0-based.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/Strings.h"
+
+/// The kind of a token, as rules name it. One byte; the values are fixed (rule files store them).
+enum tExpressionType : uint8_t {
+  et_None = 0,               ///< layout markers and white space inserted by a layout operation
+  et_NewLine = 1,            ///< a source line end, or one inserted by a layout operation
+  et_Whitespace = 2,         ///< white space scanned from the source
+  et_Quoted_String = 3,
+  et_Open_Bracket = 4,       ///< "(" or "["
+  et_Close_Bracket = 5,      ///< ")" or "]"
+  et_Name_Or_Label = 6,      ///< words and numbers
+  et_Maths_Symbol = 7,
+  et_Line_Comment = 8,       ///< "//" or "|||" to the end of the line
+  et_Multiline_Comment = 9,  ///< "{ }" or "(* *)"
+  et_Pragma = 10,            ///< a comment whose opener is followed by "$"
+  et_Beautifier_Pragma = 11, ///< a comment opened by "{#" or "(*#" that starts with a keyword
+  et_Other = 12,             ///< any other single character
+};
+inline constexpr int kExpressionTypeCount = 13;
+
+/// The identifiers of the token types, indexed by value: the one table that readers, writers
+/// and lists of type names use.
+inline constexpr const char16_t* kExpressionTypeNames[kExpressionTypeCount] = {
+    u"et_None",          u"et_NewLine",      u"et_Whitespace",        u"et_Quoted_String",
+    u"et_Open_Bracket",  u"et_Close_Bracket", u"et_Name_Or_Label",    u"et_Maths_Symbol",
+    u"et_Line_Comment",  u"et_Multiline_Comment", u"et_Pragma",       u"et_Beautifier_Pragma",
+    u"et_Other"};
+
+/// The token classes. A class decides how a token scans, writes and reacts to the layout
+/// operations; the type decides which rules see it. Derived classes are listed after their
+/// parent: tOpenBracket and tCloseBracket are tOther, the three markers are tSpecial.
+enum class tTokenClass : uint8_t {
+  tExpression,        ///< a token made from a plain text
+  tQuotedString,
+  tWhiteSpace,        ///< scanned white space, or spaces inserted by a layout operation
+  tNewLine,
+  tNameOrLabel,
+  tOther,
+  tOpenBracket,
+  tCloseBracket,
+  tMathsSymbol,
+  tLineComment,
+  tMultiLineComment,
+  tSpecial,           ///< a layout marker carrying a value
+  tSetIndent,         ///< value: the absolute indent in columns
+  tSetNewIndent,      ///< value: an indent relative to the column where the marker is met
+  tTabStop,           ///< value: a tab stop code (see WriteLines)
+};
+inline constexpr int kTokenClassCount = 15;
+inline constexpr const char* kTokenClassNames[kTokenClassCount] = {
+    "tExpression",  "tQuotedString", "tWhiteSpace",   "tNewLine",     "tNameOrLabel",
+    "tOther",       "tOpenBracket",  "tCloseBracket", "tMathsSymbol", "tLineComment",
+    "tMultiLineComment", "tSpecial", "tSetIndent",    "tSetNewIndent", "tTabStop"};
+
+constexpr bool IsWhiteSpaceClass(tTokenClass c) { return c == tTokenClass::tWhiteSpace; }
+constexpr bool IsNewLineClass(tTokenClass c) { return c == tTokenClass::tNewLine; }
+constexpr bool IsOtherClass(tTokenClass c) {
+  return c == tTokenClass::tOther || c == tTokenClass::tOpenBracket || c == tTokenClass::tCloseBracket;
+}
+constexpr bool IsMultiLineCommentClass(tTokenClass c) { return c == tTokenClass::tMultiLineComment; }
+/// The layout markers: tSpecial and its three kinds.
+constexpr bool IsSpecialClass(tTokenClass c) {
+  return c >= tTokenClass::tSpecial && c <= tTokenClass::tTabStop;
+}
+
+/// One token: a value of 16 bytes, cheap to copy. Its text stays valid as long as the list it
+/// came from (and, for scanned tokens, the source lines) lives.
+class tExpression {
+ public:
+  tExpression() = default;
+
+  /// A token of the given class and type showing `text`, which the caller keeps alive.
+  static tExpression Create(tTokenClass cls, tExpressionType type, StringView text);
+  /// tNewLine.CreatePlain: a line end with type et_NewLine and no text.
+  static tExpression NewLine();
+  /// tWhiteSpace.CreatePlain: inserted white space. Its type is et_None, so no rule matches it.
+  static tExpression PlainWhiteSpace(StringView spaces);
+  /// A layout marker: class tSpecial, tSetIndent, tSetNewIndent or tTabStop; type et_None.
+  static tExpression Special(tTokenClass cls, int32_t value);
+
+  tExpressionType ExpressionType() const { return type_; }
+  tTokenClass TokenClass() const { return class_; }
+  /// The characters as they are written: for a multi-line comment its opener ("{" or "(*");
+  /// empty for line ends and markers.
+  StringView Text() const;
+  /// A marker's value; 0 for every other token.
+  int32_t Value() const { return IsSpecialClass(class_) ? value_ : 0; }
+
+ private:
+  friend class tSplitList;
+  static tExpression Comment(tExpressionType type, uint32_t index, bool parenOpener);
+
+  union {
+    const char16_t* text_ = nullptr;  // every token with text
+    int32_t value_;                   // markers
+    uint32_t comment_;                // multi-line comments: index into the list's side table
+  };
+  uint32_t length_ = 0;  // text length; a comment's opener length (1 or 2)
+  tExpressionType type_ = et_None;
+  tTokenClass class_ = tTokenClass::tExpression;
+  bool fromSource_ = false;  // the text views a line given to LoadLines
+  uint8_t unused_ = 0;
+};
+static_assert(sizeof(tExpression) == 16, "a token must stay a 16-byte value");
+
+/// The comment that a line left open and the next line continues; none at the start of a text.
+class tPendingComment {
+ public:
+  bool IsNone() const { return index_ == kNone; }
+  void Clear() { index_ = kNone; }
+
+ private:
+  friend class tSplitList;
+  static constexpr uint32_t kNone = UINT32_MAX;
+  uint32_t index_ = kNone;
+};
+
+/// The ordered token list of one text; it owns its side tables and arena. Indexes run from 0.
+/// Inserting or replacing near the last place edited is cheap (the tokens sit in a gap buffer).
+class tSplitList {
+ public:
+  tSplitList();
+  ~tSplitList();
+  tSplitList(const tSplitList&) = delete;
+  tSplitList& operator=(const tSplitList&) = delete;
+
+  // --- Splitting -------------------------------------------------------------------------
+  /// Splits every line, in order, appending to the list. The lines must outlive the list.
+  void LoadLines(const StringList& lines);
+  /// Appends the tokens of one line; `pending` carries a comment left open from line to line.
+  /// The line must outlive the list.
+  void SplitLine(StringView line, tPendingComment& pending);
+
+  // --- Reading ---------------------------------------------------------------------------
+  size_t Count() const;
+  /// The token at an index; the reference is valid until the list changes.
+  const tExpression& Expression(size_t index) const;
+  /// The text that rules are matched against: Text(), except for a multi-line comment, whose
+  /// first body line counts (without the "$" of a pragma).
+  StringView GetText(const tExpression& token) const;
+  /// False only for a multi-line comment whose closer has not been met yet.
+  bool IsComplete(const tExpression& token) const;
+  /// A multi-line comment's body, one entry per source line it spans; empty for other tokens.
+  std::span<const StringView> CommentLines(const tExpression& token) const;
+  /// A multi-line comment's closing delimiter, empty while it is open or for other tokens.
+  StringView Closer(const tExpression& token) const;
+
+  // --- Changing --------------------------------------------------------------------------
+  /// Gives a name its capitalisation from the current word list; other tokens stay as they are.
+  void Capitalise(size_t index);
+  /// Replaces the text of the token at index (copied into the list).
+  void SetText(size_t index, StringView text);
+  void Add(const tExpression& token);
+  void Insert(size_t index, const tExpression& token);
+  void Replace(size_t index, const tExpression& token);
+
+  // --- Layout operations -----------------------------------------------------------------
+  // Each works at the position P of the token a rule matched. The "before" forms advance P when
+  // they insert in front of it, so P still names the same token. A count or value whose size
+  // is above kLayoutLimit raises TalvexError, before anything is changed.
+  static constexpr int32_t kLayoutLimit = 65536;
+  /// Sets the white space just before P to N spaces, or inserts N spaces there.
+  void SpaceBefore(size_t& p, int32_t n);
+  /// Sets the white space just after P to N spaces, or inserts N spaces there (not after the
+  /// last token).
+  void SpaceAfter(size_t p, int32_t n);
+  /// Makes N line ends stand before the token, counting back past white space, comments and
+  /// markers to the previous text token.
+  void LineBefore(size_t& p, int32_t n);
+  /// Makes N line ends follow the token before the next text token; white space just before
+  /// that token becomes the line end.
+  void LineAfter(size_t p, int32_t n);
+  void IndentBefore(size_t& p, int32_t value);
+  void IndentAfter(size_t p, int32_t value);
+  void NewIndentBefore(size_t& p, int32_t value);
+  void NewIndentAfter(size_t p, int32_t value);
+  void TabStopBefore(size_t& p, int32_t value);
+  void TabStopAfter(size_t p, int32_t value);
+
+  // --- Writing ---------------------------------------------------------------------------
+  /// Rebuilds the text lines into `output` (replacing its content), with indentation and tab
+  /// columns from the markers and white space dropped at line starts.
+  /// `output` may be the list that LoadLines read: the source lines are then released as the
+  /// writer passes them, so the text is not held twice; the token list must afterwards only be
+  /// destroyed. When writing fails, `output` keeps its old content unless it was that list.
+  void WriteLines(StringList& output);
+
+ private:
+  struct tComment;
+  class tWriter;
+  class tStore;
+
+  void SplitSourceLine(StringView line, tPendingComment& pending, bool fromSource);
+  void ScanComment(StringView line, size_t& p, tPendingComment& pending, bool fromSource);
+  void Continue(tPendingComment& pending, StringView line, size_t& p);
+  void AddCommentLine(uint32_t index, StringView text);
+  void RunBeautifierPragma(uint32_t index);
+  size_t CommentTokenIndex(uint32_t index) const;
+  void InsertMarker(size_t index, tTokenClass cls, int32_t value);
+  void SetStableText(size_t index, StringView text);  // text that lives as long as the list
+  StringView Spaces(int32_t n);
+  StringView Intern(StringView text);
+
+  std::unique_ptr<tStore> store_;
+  const StringList* source_ = nullptr;  // the one list LoadLines read, while it is the only input
+  bool mixedInput_ = false;             // SplitLine or a second LoadLines also added tokens
+};

@@ -1,0 +1,156 @@
+// The line splitter: chooses from the character at each position which token scans next, and
+// the scanners of every token class except the multi-line comment (UnitSplitStringComment.cpp).
+#include "platform/Unicode.h"
+#include "tokenizer/SplitStore.h"
+#include "tokenizer/UnitSplitString.h"
+
+namespace {
+
+// ASCII answers without a call; everything else asks the Unicode tables.
+constexpr bool IsAsciiNameChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+constexpr bool IsAsciiWhiteSpace(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
+
+inline bool IsNameChar(char16_t c) { return c < 128 ? IsAsciiNameChar(c) : unicode::IsNameChar(c); }
+inline bool ContinuesName(char16_t c) { return c == u'_' || IsNameChar(c); }
+inline bool IsWhiteSpace(char16_t c) {
+  return c < 128 ? IsAsciiWhiteSpace(c) : unicode::IsWhiteSpaceChar(c);
+}
+
+size_t ScanName(StringView line, size_t p) {
+  ++p;
+  while (p < line.size() && ContinuesName(line[p])) ++p;
+  return p;
+}
+
+size_t ScanWhiteSpace(StringView line, size_t p) {
+  while (p < line.size() && IsWhiteSpace(line[p])) ++p;
+  return p;
+}
+
+// A doubled quote stays inside the string; a string not closed on its line ends with the line.
+size_t ScanQuotedString(StringView line, size_t p) {
+  const size_t n = line.size();
+  ++p;
+  while (p < n) {
+    const char16_t c = line[p++];
+    if (c != u'\'') continue;
+    if (p == n || line[p] != u'\'') break;
+    ++p;
+  }
+  return p;
+}
+
+// The end of a maths symbol starting at p, and its type (":" alone is et_Other).
+size_t ScanMathsSymbol(StringView line, size_t p, tExpressionType& type) {
+  const size_t n = line.size();
+  const char16_t first = line[p++];
+  type = et_Maths_Symbol;
+  if (p >= n) return p;
+  const char16_t next = line[p];
+  switch (first) {
+    case u'<': return (next == u'>' || next == u'=') ? p + 1 : p;
+    case u'>': return next == u'=' ? p + 1 : p;
+    case u'+': return next == u'+' ? p + 1 : p;
+    case u'-': return next == u'-' ? p + 1 : p;
+    case u':':
+      if (next == u'=') return p + 1;
+      type = et_Other;
+      return p;
+    case u'^':
+      if (p + 1 < n && line[p + 1] == next && (next == u'+' || next == u'-')) return p + 2;
+      return p;
+    default: return p;
+  }
+}
+
+bool Follows(StringView line, size_t p, char16_t c) { return p + 1 < line.size() && line[p + 1] == c; }
+
+}  // namespace
+
+void tSplitList::SplitSourceLine(StringView line, tPendingComment& pending, bool fromSource) {
+  size_t p = 0;
+  if (!pending.IsNone()) Continue(pending, line, p);
+  const size_t n = line.size();
+  GapBuffer<tExpression>& tokens = store_->tokens;
+  const auto cut = [line, fromSource](tTokenClass cls, tExpressionType type, size_t from, size_t to) {
+    tExpression t = tExpression::Create(cls, type, line.substr(from, to - from));
+    t.fromSource_ = fromSource;
+    return t;
+  };
+  while (p < n) {
+    const size_t start = p;
+    const char16_t c = line[p];
+    switch (c) {
+      case u'\'':
+        p = ScanQuotedString(line, p);
+        tokens.push_back(cut(tTokenClass::tQuotedString, et_Quoted_String, start, p));
+        continue;
+      case u'(':
+        if (Follows(line, p, u'*')) {
+          ScanComment(line, p, pending, fromSource);
+          continue;
+        }
+        [[fallthrough]];
+      case u'[':
+        tokens.push_back(cut(tTokenClass::tOpenBracket, et_Open_Bracket, start, ++p));
+        continue;
+      case u')':
+      case u']':
+        tokens.push_back(cut(tTokenClass::tCloseBracket, et_Close_Bracket, start, ++p));
+        continue;
+      case u'{':
+        ScanComment(line, p, pending, fromSource);
+        continue;
+      case u'/':
+        if (Follows(line, p, u'/')) {
+          tokens.push_back(cut(tTokenClass::tLineComment, et_Line_Comment, start, n));
+          p = n;
+          continue;
+        }
+        [[fallthrough]];
+      case u'*':
+      case u'+':
+      case u'-':
+      case u'<':
+      case u'=':
+      case u'>':
+      case u'^': {
+        tExpressionType type;
+        p = ScanMathsSymbol(line, p, type);
+        tokens.push_back(cut(tTokenClass::tMathsSymbol, type, start, p));
+        continue;
+      }
+      case u':':
+        if (Follows(line, p, u'=')) {
+          tExpressionType type;
+          p = ScanMathsSymbol(line, p, type);
+          tokens.push_back(cut(tTokenClass::tMathsSymbol, type, start, p));
+          continue;
+        }
+        break;
+      case u'|':
+        if (Follows(line, p, u'|') && p + 2 < n && line[p + 2] == u'|') {
+          tokens.push_back(cut(tTokenClass::tLineComment, et_Line_Comment, start, n));
+          p = n;
+          continue;
+        }
+        break;
+      default:
+        if (IsNameChar(c)) {
+          p = ScanName(line, p);
+          tokens.push_back(cut(tTokenClass::tNameOrLabel, et_Name_Or_Label, start, p));
+          continue;
+        }
+        if (IsWhiteSpace(c)) {
+          p = ScanWhiteSpace(line, p);
+          tokens.push_back(cut(tTokenClass::tWhiteSpace, et_Whitespace, start, p));
+          continue;
+        }
+        break;
+    }
+    tokens.push_back(cut(tTokenClass::tOther, et_Other, start, ++p));
+  }
+  if (pending.IsNone()) tokens.push_back(tExpression::NewLine());
+}
