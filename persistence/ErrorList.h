@@ -1,0 +1,22 @@
+// Problems found while reading a property file: one record per problem, with the 0-based line
+// index the reader reports and a fixed message text. A reader appends to a list only when its
+// caller attached one; the helpers accept a missing list and then do nothing.
+#pragma once
+
+#include <vector>
+
+#include "platform/Strings.h"
+
+struct tError {
+  int Line = 0;
+  int Column = 0;
+  String Message;
+};
+
+/// An owning list of error records, in the order they were found.
+using tErrorList = std::vector<tError>;
+
+/// Appends a record to list (when there is a list).
+void AddError(tErrorList* list, int line, int column, const String& message);
+/// Appends a record for a whole line: column 0.
+void AddLineError(tErrorList* list, int line, const String& message);

@@ -1,0 +1,926 @@
+// The property framework: everything the program keeps on disk is a tree of named, typed
+// properties, and a file property at its root stores the tree as one text file (the format is
+// described in docs/rule-file-format.md; the line parser is Zolparse.h).
+//
+// Every property keeps its value as text; typed classes interpret it (integer, boolean,
+// enumeration identifier). A compound owns its children, in creation order, which is also the
+// order in which they are written and matched when read. A root belongs to whoever made it.
+//
+// Properties are made, never constructed directly: Make<T>(args...) for a property with an
+// owner (the owner's children own it), MakeRoot<T>(args...) for a root. Both run the class's
+// constructor and then the after-construction step: Clear inside an update bracket, end of
+// construction, Modified false. So every new property starts with its class's initial value.
+//
+//   class tSection : public tZolCompoundProperty {
+//    protected:
+//     tSection(const String& name, tZolCompoundProperty* owner)
+//         : tZolCompoundProperty(name, owner),
+//           Title(Make<tZolTextProperty>(u"Title", this)),
+//           Rules(Make<tRuleList>(u"Rules", this)) {}
+//    public:
+//     tZolTextProperty* Title;
+//     tRuleList* Rules;
+//   };
+//
+// Constructors are protected; subclasses keep them protected too.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "persistence/ErrorList.h"
+#include "persistence/SelectableEdit.h"
+#include "persistence/ZolControls.h"
+#include "platform/Strings.h"
+
+class tZolCompoundProperty;
+class tZolFileProperty;
+class tZolPointer;
+class tZolPropertyList;
+
+/// The codes of change records: what a notification or an undo record is about.
+enum tZolChangeCode : int {
+  zc_HistoryReset = 0,   // a load or a new tree starts a fresh history
+  zc_Value = 1,          // value text (memo: the whole text); text = old or new value
+  zc_ArraySize = 2,      // object array size; text = last index
+  zc_ItemAppended = 3,   // text = item count before the append
+  zc_ItemInserted = 4,   // text = insert position
+  zc_ItemDeleted = 5,    // text = index
+  zc_SelStart = 6,       // memo selection start
+  zc_SelLength = 7,      // memo selection length
+  zc_ActiveChild = 8,    // text = child index
+  zc_MoveTo = 9,         // a move's destination
+  zc_MoveFrom = 10,      // a move's origin
+};
+
+namespace zol_detail {
+// The class a property is actually made as: it lets Make reach the protected constructors.
+template <class T>
+class tMade final : public T {
+ public:
+  template <class... A>
+  explicit tMade(A&&... args) : T(std::forward<A>(args)...) {}
+};
+}  // namespace zol_detail
+
+// ---------------------------------------------------------------------------------------------
+/// A named node of a property tree: name, index, value text, owner, flags, events and the
+/// change protocol.
+class tZolBaseProperty {
+ public:
+  using tChangeEvent = std::function<void(tZolBaseProperty& property, tZolBaseProperty* changedBy)>;
+  using tModifiedEvent = std::function<void(tZolBaseProperty& property, bool modified)>;
+  using tRecordEvent = std::function<void(tZolBaseProperty& property, int code, const String& text)>;
+  using tTranslateEvent = std::function<String(const String& text)>;
+
+  /// Makes a property with an owner, which owns it. Throws when it has no owner.
+  template <class T, class... A>
+  static T* Make(A&&... args);
+  /// Make, with the index text set before the after-construction step (HasIndex also for "").
+  template <class T, class... A>
+  static T* MakeIndexed(const String& index, A&&... args);
+  /// Makes a root (a property without owner); the caller owns it.
+  template <class T, class... A>
+  static std::unique_ptr<T> MakeRoot(A&&... args);
+
+  virtual ~tZolBaseProperty();
+  tZolBaseProperty(const tZolBaseProperty&) = delete;
+  tZolBaseProperty& operator=(const tZolBaseProperty&) = delete;
+
+  // Identity --------------------------------------------------------------------------------
+  const String& Name() const { return name_; }
+  bool HasIndex() const { return hasIndex_; }
+  const String& Index() const { return index_; }
+  /// Index := text; HasIndex := text is not empty.
+  void SetIndex(const String& text);
+  tZolCompoundProperty* Owner() const { return owner_; }
+  /// The nearest owner (not the property itself) that is a file property.
+  tZolFileProperty* OwningFile() const;
+  /// Whether a line's name and index denote this property: the index must equal Index (or be
+  /// empty without one); the name must be Name or TypeWord, a blank and Name. Case is ignored.
+  bool MatchesName(const String& name, const String& index) const;
+  /// The class's word that heads its block in a file; empty for one-line properties.
+  virtual String TypeWord() const = 0;
+  /// The end line of a block: "End " and the type word; empty for one-line properties.
+  virtual String EndText() const;
+  /// Name for one-line properties; type word, a blank and Name for blocks.
+  virtual String HeaderText() const = 0;
+
+  // Value and change protocol --------------------------------------------------------------
+  /// Stores the value text: unchanged text does nothing; otherwise records the change, marks
+  /// the property and its owners modified and reports Changed.
+  virtual void SetValue(const String& text);
+  virtual String GetValue() const { return value_; }
+  /// The class's initial value (run once after construction, and by New of a file).
+  virtual void Clear();
+  /// Reports a change to OnChange and then to every owner up to the root.
+  virtual void Changed(tZolBaseProperty* changedBy);
+  bool Modified() const { return modified_; }
+  /// Setting marks every owner too; clearing leaves the owners alone.
+  virtual void SetModified(bool modified);
+  /// A property that is not stored is never written and never becomes modified.
+  bool Stored() const { return stored_; }
+  void SetStored(bool stored) { stored_ = stored; }
+  bool Enabled() const { return enabled_; }
+  virtual void SetEnabled(bool enabled);
+  /// A control whose enabled state (and, for enumerations, visibility) follows the property.
+  tZolControl* CompanionControl() const { return companion_; }
+  void SetCompanionControl(tZolControl* control) { companion_ = control; }
+  int Tag() const { return tag_; }
+  virtual void SetTag(int tag) { tag_ = tag; }
+  /// Text shown to the user, through OnTranslate when set.
+  String TranslateText(const String& text) const;
+  /// Constructing, of this property or of any owner.
+  bool IsConstructing() const;
+  /// Set while an undo record is applied.
+  bool Undoing() const { return undoing_; }
+
+  // Defaults and edit modes (no part of the program sets these; kept for completeness).
+  const String& DefaultValue() const { return defaultValue_; }
+  void SetDefaultValue(const String& text) { defaultValue_ = text; }
+  /// Read at the root: 0 or 1 = SetValue changes the value; 2 = it changes DefaultValue;
+  /// anything else = SetValue does nothing.
+  int EditMode() const { return editMode_; }
+  void SetEditMode(int mode) { editMode_ = mode; }
+  /// 0: default when disabled or value equals default; 1: always; else: value equals default.
+  int DefaultMode() const { return defaultMode_; }
+  void SetDefaultMode(int mode) { defaultMode_ = mode; }
+  virtual bool IsDefault() const;
+
+  // Change records: before/after notifications reach every owner's handler; undo and redo
+  // records stop at the nearest property with a handler.
+  virtual void NotifyBeforeChange(tZolBaseProperty* property, int code, const String& text);
+  virtual void NotifyAfterChange(tZolBaseProperty* property, int code, const String& text);
+  virtual void RecordUndo(tZolBaseProperty* property, int code, const String& text);
+  virtual void RecordRedo(tZolBaseProperty* property, int code, const String& text);
+  /// Applies a record with Undoing set (so the reverse change goes to RecordRedo).
+  virtual void Undo(int code, const String& text);
+  /// Applies a record without Undoing (so the reverse change goes to RecordUndo).
+  virtual void Redo(int code, const String& text);
+
+  // Update bracket: while a tree updates, bound controls are refreshed once at its end.
+  virtual bool IsUpdating() const;
+  /// Brackets do not nest: open one only where IsUpdating is false.
+  virtual void SetUpdating(bool updating);
+  bool RefreshPending() const { return refreshPending_; }
+  virtual void SetRefreshPending(bool pending);
+
+  // Reading and writing ---------------------------------------------------------------------
+  /// Reads what follows the property's own line (a block body); advances lineIndex past it.
+  virtual bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) = 0;
+  /// Appends the property's lines at indent blanks, then clears Modified.
+  virtual void Write(StringList& lines, bool shortFormat, int indent) = 0;
+  /// After a load: finds a reference's target (pointers only).
+  virtual void Resolve() {}
+
+  /// Expires when the property is destroyed: lets a reference notice a vanished target.
+  std::weak_ptr<const void> LifeToken() const;
+
+  // Events; all may be empty.
+  tChangeEvent OnChange;
+  tModifiedEvent OnModifiedChange;
+  tRecordEvent OnUndoRecord;  // when empty, undo records go to the owner
+  tRecordEvent OnRedoRecord;  // when empty, redo records go to the owner
+  tRecordEvent OnBeforeChange;
+  tRecordEvent OnAfterChange;
+  tTranslateEvent OnTranslate;
+
+ protected:
+  tZolBaseProperty(const String& name, tZolCompoundProperty* owner);
+
+  /// Records a change for undo, or for redo while undoing.
+  void RecordChange(int code, const String& text);
+  /// Stores the value text without the change protocol.
+  void StoreValue(const String& text) { value_ = text; }
+
+  /// Sets Undoing for its lifetime.
+  class tUndoingScope {
+   public:
+    explicit tUndoingScope(tZolBaseProperty& property) : property_(property), was_(property.undoing_) {
+      property_.undoing_ = true;
+    }
+    ~tUndoingScope() { property_.undoing_ = was_; }
+    tUndoingScope(const tUndoingScope&) = delete;
+    tUndoingScope& operator=(const tUndoingScope&) = delete;
+
+   private:
+    tZolBaseProperty& property_;
+    bool was_;
+  };
+
+  // Hooks for bound controls. A class with a control answers HasBoundControl while one is bound
+  // and refreshes it in RefreshControl; Changed and the end of an update bracket call it.
+  virtual bool HasBoundControl() const { return false; }
+  /// flushed: a pending refresh at the end of an update bracket (no comparison first).
+  virtual void RefreshControl(bool /*flushed*/) {}
+  /// The change handler a bound control had before binding; called after the property's own.
+  tChangeHandler ChainedOnChange;
+
+ private:
+  friend class tZolPropertyList;
+  void AfterConstruction();
+  const tZolBaseProperty& Root() const;
+  [[noreturn]] static void ThrowMadeWrongly(bool ownerWanted);
+
+  String name_;
+  bool hasIndex_ = false;
+  String index_;
+  bool modified_ = false;
+  String value_;
+  String defaultValue_;
+  int tag_ = 0;
+  bool enabled_ = true;
+  int editMode_ = 0;
+  bool undoing_ = false;
+  tZolControl* companion_ = nullptr;
+  int defaultMode_ = 0;
+  bool stored_ = true;
+  tZolCompoundProperty* owner_ = nullptr;
+  bool constructing_ = true;
+  bool updating_ = false;
+  bool refreshPending_ = false;
+  mutable std::shared_ptr<const char> lifeToken_;
+};
+
+// ---------------------------------------------------------------------------------------------
+/// The owning list of the children of one compound, in creation order.
+class tZolPropertyList {
+ public:
+  explicit tZolPropertyList(tZolCompoundProperty& owner) : owner_(&owner) {}
+  ~tZolPropertyList();
+  tZolPropertyList(const tZolPropertyList&) = delete;
+  tZolPropertyList& operator=(const tZolPropertyList&) = delete;
+
+  tZolCompoundProperty* Owner() const { return owner_; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  /// The i-th child. Throws "List index out of bounds (i)".
+  tZolBaseProperty* Item(int i) const;
+  /// The first child whose name and index equal name and index (case ignored); with recursive,
+  /// a compound child that does not match is searched depth first before the next child.
+  tZolBaseProperty* FindProperty(const String& name, const String& index, bool recursive) const;
+  void WriteAll(StringList& lines, bool shortFormat, int indent) const;
+  /// false: SetModified(false) on every child; true: nothing.
+  void ClearModified(bool flag);
+  void PropagateRefresh(bool flag);
+
+  /// Reads child lines until the owner's end line: each line goes to the first child it
+  /// matches, or to a child made for it by CreateChild.
+  bool ReadChildren(const StringList& lines, int& lineIndex, tErrorList* errors);
+  /// Makes a child for a line that matched none: the owner's CreateNamedChild, or else a
+  /// property chosen by the type word that starts the name ("Object ", "Memo ", "Array ",
+  /// "File "), or else a simple property.
+  tZolBaseProperty* CreateChild(const String& name, const String& index, const String& value,
+                                const String& comment, tErrorList* errors);
+
+  /// Deletes (destroys) the i-th child.
+  void Delete(int i);
+  /// Moves the child at from to position to; the children between shift by one.
+  void Move(int from, int to);
+
+ private:
+  friend class tZolBaseProperty;
+  void Append(tZolBaseProperty* property);
+  void Detach(tZolBaseProperty* property);
+  void CheckIndex(int i) const;
+
+  tZolCompoundProperty* owner_;
+  std::vector<std::unique_ptr<tZolBaseProperty>> items_;
+  bool refresh_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+/// A one-line property: name, " = ", value, and a comment behind "//" when there is one.
+class tZolSimpleProperty : public tZolBaseProperty {
+ public:
+  static String ClassTypeWord() { return String(); }
+  String TypeWord() const override { return ClassTypeWord(); }
+  String EndText() const override { return String(); }
+  String HeaderText() const override { return Name(); }
+
+  const String& Comment() const { return comment_; }
+  void SetComment(const String& comment) { comment_ = comment; }
+  /// The comment written behind the value.
+  virtual String GetComment() const { return comment_; }
+
+  bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
+  void Write(StringList& lines, bool shortFormat, int indent) override;
+
+ protected:
+  using tZolBaseProperty::tZolBaseProperty;
+
+ private:
+  String comment_;
+};
+
+/// Free text; can be bound to an edit.
+class tZolTextProperty : public tZolSimpleProperty {
+ public:
+  tZolEditControl* Edit() const { return edit_; }
+  /// Settings for a bound edit: 0 = no limit.
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int length) { maxLength_ = length; }
+  bool Password() const { return password_; }
+  void SetPassword(bool hidden) { password_ = hidden; }
+  bool NumbersOnly() const { return numbersOnly_; }
+  void SetNumbersOnly(bool digitsOnly) { numbersOnly_ = digitsOnly; }
+
+ protected:
+  using tZolSimpleProperty::tZolSimpleProperty;
+  bool HasBoundControl() const override { return edit_ != nullptr; }
+
+  tZolEditControl* edit_ = nullptr;
+
+ private:
+  int maxLength_ = 0;
+  bool password_ = false;
+  bool numbersOnly_ = false;
+};
+
+/// "TRUE" or "FALSE"; initially "FALSE".
+class tZolBooleanProperty : public tZolSimpleProperty {
+ public:
+  /// The value is "TRUE" exactly (case matters).
+  bool GetAsBoolean() const;
+  void SetAsBoolean(bool value);
+  void Clear() override;
+  tZolCheckBoxControl* CheckBox() const { return checkBox_; }
+
+ protected:
+  using tZolSimpleProperty::tZolSimpleProperty;
+  bool HasBoundControl() const override { return checkBox_ != nullptr; }
+
+  tZolCheckBoxControl* checkBox_ = nullptr;
+};
+
+/// A value text that is a decimal integer; initially "0".
+class tZolBaseIntegerProperty : public tZolSimpleProperty {
+ public:
+  /// 0 for an empty text; throws the platform's conversion error for a text that is no integer.
+  virtual int GetAsInteger() const;
+  virtual void SetAsInteger(int value);
+  /// The text shown for value.
+  virtual String IntToDisplayText(int value) const;
+  String DisplayValue() const { return IntToDisplayText(GetAsInteger()); }
+  virtual void SetMaxValue(int value) { maxValue_ = value; }
+  virtual void SetMinValue(int value) { minValue_ = value; }
+  virtual int GetMinValue() const { return minValue_; }
+  virtual int GetMaxValue() const { return maxValue_; }
+  void Clear() override;
+
+ protected:
+  using tZolSimpleProperty::tZolSimpleProperty;
+
+ private:
+  int maxValue_ = 0;
+  int minValue_ = 0;
+};
+
+/// A plain integer; can be bound to a spin edit. A value text that is not in canonical form
+/// ("007", "") is written with the canonical form as comment.
+class tZolIntegerProperty : public tZolBaseIntegerProperty {
+ public:
+  String GetComment() const override;
+  bool IsDefault() const override;
+  tZolSpinEditControl* SpinEdit() const { return spinEdit_; }
+
+ protected:
+  using tZolBaseIntegerProperty::tZolBaseIntegerProperty;
+  bool HasBoundControl() const override { return spinEdit_ != nullptr; }
+
+  tZolSpinEditControl* spinEdit_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Enumerations. An enumeration type is declared once, with its identifiers, by specialising
+// tZolEnumInfo for it; the members must be listed in ordinal order without gaps:
+//
+//   enum class tColour { co_Red, co_Light_Green };
+//   template <> struct tZolEnumInfo<tColour> {
+//     static constexpr tZolEnumMember<tColour> Members[] = {
+//         {tColour::co_Red, u"co_Red"}, {tColour::co_Light_Green, u"co_Light_Green"}};
+//   };
+//   ... Make<tZolEnum<tColour>>(u"Colour", this)
+
+template <class T>
+struct tZolEnumMember {
+  T Value;
+  std::u16string_view Identifier;
+};
+
+/// Specialise with `static constexpr tZolEnumMember<T> Members[] = {...};`.
+template <class T>
+struct tZolEnumInfo;
+
+/// The identifiers of an enumeration type, by ordinal.
+class tZolEnumType {
+ public:
+  tZolEnumType(int low, std::vector<String> identifiers);
+  int Low() const { return low_; }
+  int High() const { return low_ + static_cast<int>(identifiers_.size()) - 1; }
+  /// The identifier of ordinal, as declared; empty outside the range.
+  String Identifier(int ordinal) const;
+  /// The ordinal whose identifier equals identifier ignoring case; -1 when none does.
+  int Find(StringView identifier) const;
+
+  /// The type described by tZolEnumInfo<T>.
+  template <class T>
+  static const tZolEnumType& Of();
+
+ private:
+  int low_;
+  std::vector<String> identifiers_;
+};
+
+template <class M>
+constexpr bool ZolEnumIsContiguous(const M& members) {
+  int i = 0;
+  for (const auto& m : members) {
+    if (static_cast<int>(m.Value) != static_cast<int>(std::begin(members)->Value) + i) return false;
+    ++i;
+  }
+  return i > 0;
+}
+
+template <class T>
+const tZolEnumType& tZolEnumType::Of() {
+  static_assert(ZolEnumIsContiguous(tZolEnumInfo<T>::Members),
+                "tZolEnumInfo members must be listed in ordinal order without gaps");
+  static const tZolEnumType type = [] {
+    std::vector<String> identifiers;
+    for (const auto& m : tZolEnumInfo<T>::Members) identifiers.emplace_back(m.Identifier);
+    return tZolEnumType(static_cast<int>(std::begin(tZolEnumInfo<T>::Members)->Value),
+                        std::move(identifiers));
+  }();
+  return type;
+}
+
+/// An enumeration property: the value text is a member identifier. Allowed members, the
+/// range GetMinValue..GetMaxValue and the item index of an offered list map onto ordinals;
+/// the Selector passes the offered list to a linked combo box or radio group.
+class tZolBaseEnumProperty : public tZolBaseIntegerProperty {
+ public:
+  virtual const tZolEnumType& EnumType() const = 0;
+
+  /// The ordinal of the value text (case ignored); -1 when it names no member.
+  int GetAsInteger() const override;
+  /// Stores the identifier of value (an empty text outside the type).
+  void SetAsInteger(int value) override;
+  /// The identifier without everything up to its first "_", further "_" as blanks,
+  /// translated: "ra_Space_Before" shows as "Space Before".
+  String IntToDisplayText(int value) const override;
+  void SetMaxValue(int value) override;
+  void SetMinValue(int value) override;
+
+  /// Bit n allows ordinal n (ordinals 0 to 31); all bits = every ordinal.
+  uint32_t AllowedMask() const { return allowedMask_; }
+  void SetAllowedMask(uint32_t mask);
+  bool IsAllowed(int ordinal) const;
+  /// Refills the Selector's list with the allowed members from minimum to maximum.
+  virtual void RebuildItems();
+  /// The ordinal of the (i+1)-th allowed member; throws "Index out of bounds for <Name>".
+  virtual int ItemIndexToValue(int itemIndex) const;
+  /// The item index of ordinal value; -1 below the minimum.
+  virtual int ValueToItemIndex(int value) const;
+  tSelectableEdit& Selector() { return selector_; }
+
+  /// The whole type allowed, value ordinal 0 (the lowest member).
+  void Clear() override;
+  void SetEnabled(bool enabled) override;
+  void Changed(tZolBaseProperty* changedBy) override;
+
+ protected:
+  tZolBaseEnumProperty(const String& name, tZolCompoundProperty* owner);
+  ~tZolBaseEnumProperty() override;
+  bool HasBoundControl() const override { return true; }
+  void RefreshControl(bool flushed) override;
+  /// The Selector's change handler: the user chose an item.
+  void ItemChosen();
+
+ private:
+  uint32_t allowedMask_ = 0xFFFFFFFFu;
+  tSelectableEdit selector_;
+};
+
+/// An enumeration property over the enumeration type T (declared with tZolEnumInfo<T>).
+template <class T>
+class tZolEnum : public tZolBaseEnumProperty {
+ public:
+  const tZolEnumType& EnumType() const override { return tZolEnumType::Of<T>(); }
+  void SetAsEnum(T value) { SetAsInteger(static_cast<int>(value)); }
+
+ protected:
+  using tZolBaseEnumProperty::tZolBaseEnumProperty;
+};
+
+// ---------------------------------------------------------------------------------------------
+/// A reference to another property of the same tree, looked up in TargetList. Written as the
+/// target's name and index ("Item( 3 )"); resolved back to the object after a load.
+class tZolPointer : public tZolBaseProperty {
+ public:
+  static String ClassTypeWord() { return String(); }
+  String TypeWord() const override { return ClassTypeWord(); }
+  String EndText() const override { return String(); }
+  String HeaderText() const override { return Name(); }
+
+  tZolPropertyList* TargetList() const { return targetList_; }
+  void SetTargetList(tZolPropertyList* list) { targetList_ = list; }
+  /// The referenced property; none when unset or when it has been destroyed since.
+  tZolBaseProperty* Target() const;
+  /// A different target marks the pointer modified (no Changed).
+  void SetTarget(tZolBaseProperty* target);
+  /// The target's name, and "( index )" when it has one.
+  String TargetReference() const;
+
+  void Clear() override;
+  bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
+  void Write(StringList& lines, bool shortFormat, int indent) override;
+  void Resolve() override;
+
+ protected:
+  tZolPointer(const String& name, tZolPropertyList* targetList, tZolCompoundProperty* owner);
+
+ private:
+  tZolPropertyList* targetList_;
+  tZolBaseProperty* target_ = nullptr;
+  std::weak_ptr<const void> targetAlive_;
+};
+
+// ---------------------------------------------------------------------------------------------
+/// Multi-line text, written as a block of "// " lines; can be bound to a memo.
+class tMemoProperty : public tZolBaseProperty {
+ public:
+  static String ClassTypeWord() { return u"Memo"; }
+  String TypeWord() const override { return ClassTypeWord(); }
+  String HeaderText() const override;
+
+  const StringList& GetLines() const { return lines_; }
+  const String& TextLine(int i) const;
+  /// The lines joined, each followed by CR LF.
+  String Text() const { return JoinLines(lines_); }
+  /// Replaces the lines (nothing when the text is the same), with the change protocol.
+  void SetLines(const StringList& lines);
+  /// Shows the lines in memo without the memo's change reaching the property.
+  void LoadInto(tZolMemoControl& memo);
+  tZolMemoControl* Memo() const { return memo_; }
+
+  void Clear() override;
+  bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
+  void Write(StringList& lines, bool shortFormat, int indent) override;
+  void Undo(int code, const String& text) override;
+  void Redo(int code, const String& text) override;
+
+ protected:
+  using tZolBaseProperty::tZolBaseProperty;
+  ~tMemoProperty() override;
+  bool HasBoundControl() const override { return memo_ != nullptr; }
+  /// Set while the property fills its memo: the memo's changes are then ignored.
+  bool SuppressFeedback() const { return suppressFeedback_; }
+
+  tZolMemoControl* memo_ = nullptr;
+
+ private:
+  void ApplyText(int code, const String& text);
+
+  StringList lines_;
+  bool suppressFeedback_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+/// A property that owns named children and is written as a block.
+class tZolCompoundProperty : public tZolBaseProperty {
+ public:
+  static String ClassTypeWord() { return u"Object"; }
+  String TypeWord() const override { return ClassTypeWord(); }
+  String HeaderText() const override;
+
+  tZolPropertyList& Children() const { return *children_; }
+  int ChildCount() const { return children_->Count(); }
+  tZolBaseProperty* Child(int i) const { return children_->Item(i); }
+  /// Children.FindProperty.
+  tZolBaseProperty* FindProperty(const String& name, const String& index = String(),
+                                 bool recursive = false) const;
+
+  /// -1 = none. Maintained and written by the framework, consulted by nothing else.
+  virtual int GetActiveChild() const { return activeChild_; }
+  virtual void SetActiveChild(int index) { activeChild_ = index; }
+  /// Whether an "Active Child" line is written; initially true.
+  bool WriteActiveChild() const { return writeActiveChild_; }
+  void SetWriteActiveChild(bool write) { writeActiveChild_ = write; }
+  /// The property whose change is being reported, while Changed runs.
+  tZolBaseProperty* ChangingChild() const { return changingChild_; }
+
+  /// Reading hook: a child for a line that matched none (none here).
+  virtual tZolBaseProperty* CreateNamedChild(const String& name, const String& index, const String& value,
+                                             const String& comment, tErrorList* errors);
+  /// The lines right after the header ("Active Child").
+  virtual void WriteHeaderLines(StringList& lines, int indent);
+  /// Whether a line that matches no child is an error.
+  virtual bool RejectsUnmatched() const { return true; }
+
+  void SetModified(bool modified) override;
+  void SetEnabled(bool enabled) override;
+  void Changed(tZolBaseProperty* changedBy) override;
+  void SetRefreshPending(bool pending) override;
+  /// Clears every child (children are never removed), ActiveChild -1, value empty.
+  void Clear() override;
+  bool IsDefault() const override;
+  bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
+  void Write(StringList& lines, bool shortFormat, int indent) override;
+  void Undo(int code, const String& text) override;
+  void Redo(int code, const String& text) override;
+
+ protected:
+  tZolCompoundProperty(const String& name, tZolCompoundProperty* owner);
+  ~tZolCompoundProperty() override;
+  /// The block body: every child at indent.
+  virtual void WriteBody(StringList& lines, bool shortFormat, int indent);
+
+ private:
+  friend class tZolBaseProperty;
+  std::unique_ptr<tZolPropertyList> children_;
+  int activeChild_ = -1;
+  tZolBaseProperty* changingChild_ = nullptr;
+  bool writeActiveChild_ = true;
+};
+
+// ---------------------------------------------------------------------------------------------
+/// The item class of an object array: its type word and a factory that makes an item with a
+/// name and an index under an owner.
+struct tZolItemClass {
+  using tFactory =
+      std::function<tZolBaseProperty*(const String& name, tZolCompoundProperty* owner, const String& index)>;
+  String TypeWord;
+  tFactory CreateIndexed;
+
+  /// The item class of T (a property class constructed from name and owner).
+  template <class T>
+  static tZolItemClass Of() {
+    return {T::ClassTypeWord(), [](const String& name, tZolCompoundProperty* owner, const String& index) {
+              return static_cast<tZolBaseProperty*>(tZolBaseProperty::MakeIndexed<T>(index, name, owner));
+            }};
+  }
+};
+
+/// What both item arrays share: numbered children named "Item" with their position as index,
+/// MaxIndex (the last index, -1 when empty) written as the "Max" line.
+class tZolItemArray : public tZolCompoundProperty {
+ public:
+  using tItemEvent = std::function<void(tZolBaseProperty& item)>;
+  using tMoveEvent = std::function<void(int from, int to)>;
+
+  int MaxIndex() const { return maxIndex_; }
+  tZolBaseProperty* Item(int i) const { return Child(i); }
+  template <class T>
+  T& ItemAs(int i) const {
+    return dynamic_cast<T&>(*Item(i));
+  }
+  /// When set, Clear deletes every item; initially false.
+  bool ClearEmpties() const { return clearEmpties_; }
+  void SetClearEmpties(bool empties) { clearEmpties_ = empties; }
+
+  /// Deletes or adds items at the end until MaxIndex is n.
+  virtual void SetMaxIndex(int n) = 0;
+  /// Appends an item.
+  virtual tZolBaseProperty* AddItem();
+  /// Inserts an item at position at (its items move up one place).
+  virtual tZolBaseProperty* InsertItem(int at);
+  void DeleteItem(int index);
+  void MoveItem(int from, int to);
+  /// Index texts := positions.
+  void Renumber();
+
+  void WriteHeaderLines(StringList& lines, int indent) override;
+  bool RejectsUnmatched() const override { return false; }
+  /// Clears the items, which stay (with ClearEmpties: deletes them).
+  void Clear() override;
+  void Undo(int code, const String& text) override;
+  void Redo(int code, const String& text) override;
+
+  tItemEvent OnAdd;     // after an item was added or inserted
+  tItemEvent OnDelete;  // before an item is deleted
+  tMoveEvent OnMove;    // before an item is moved
+
+ protected:
+  using tZolCompoundProperty::tZolCompoundProperty;
+  /// A new item with index text index, as the last child; none when none can be made.
+  virtual tZolBaseProperty* NewItem(const String& index) = 0;
+  /// After the item count changed by an append or a delete.
+  virtual void CountChanged() {}
+  /// Deletes from the end, then adds, until the count is n + 1; MaxIndex follows.
+  void ResizeTo(int n);
+  void SetMaxIndexField(int n) { maxIndex_ = n; }
+  /// The "Max" and "Active Child" lines that may lead a block.
+  struct tLeadingLines {
+    bool SawMax = false;
+    int Max = -1;
+    bool SawActive = false;
+    int Active = -1;
+  };
+  /// Takes the leading lines; onMax runs for a "Max" line as soon as it is taken.
+  tLeadingLines ReadLeadingLines(const StringList& lines, int& lineIndex, const std::function<void(int)>& onMax);
+  void WriteBody(StringList& lines, bool shortFormat, int indent) override;
+  void ApplyRecord(int code, const String& text);
+
+ private:
+  int maxIndex_ = -1;
+  bool clearEmpties_ = false;
+};
+
+/// Numbered items of one item class.
+class tZolObjectArray : public tZolItemArray {
+ public:
+  using tIndexEvent = std::function<void(int value)>;
+  static String ClassTypeWord() { return u"ObjectArray"; }
+  String TypeWord() const override { return ClassTypeWord(); }
+
+  const tZolItemClass& ItemClass() const { return itemClass_; }
+  void SetMaxIndex(int n) override;
+  /// Makes items for item lines ("Item" or "<item type word> Item").
+  tZolBaseProperty* CreateNamedChild(const String& name, const String& index, const String& value,
+                                     const String& comment, tErrorList* errors) override;
+  bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
+  void Undo(int code, const String& text) override;
+
+  tZolSpinEditControl* MaxIndexEdit() const { return maxIndexEdit_; }
+  tZolSpinEditControl* CountEdit() const { return countEdit_; }
+
+  // After an append or a delete; exceptions raised by these handlers are ignored.
+  tIndexEvent OnMaxChanged;
+  tIndexEvent OnCountChanged;
+
+ protected:
+  tZolObjectArray(const String& name, tZolItemClass itemClass, tZolCompoundProperty* owner);
+  tZolBaseProperty* NewItem(const String& index) override;
+  void CountChanged() override;
+  bool HasBoundControl() const override { return maxIndexEdit_ || countEdit_; }
+  void RefreshControl(bool flushed) override;
+
+  tZolSpinEditControl* maxIndexEdit_ = nullptr;
+  tZolSpinEditControl* countEdit_ = nullptr;
+  tChangeHandler ChainedCountOnChange;
+
+ private:
+  void SyncSpinEdits();
+
+  tZolItemClass itemClass_;
+};
+
+/// Numbered items without an item class: items come from CreateNamedChild (none here) or,
+/// when read, from the type word of their lines.
+class tZolArrayProperty : public tZolItemArray {
+ public:
+  static String ClassTypeWord() { return u"Array"; }
+  String TypeWord() const override { return ClassTypeWord(); }
+
+  void SetMaxIndex(int n) override;
+  void Clear() override;
+  bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
+  void Undo(int code, const String& text) override;
+  void Redo(int code, const String& text) override;
+
+ protected:
+  tZolArrayProperty(const String& name, tZolCompoundProperty* owner);
+  tZolBaseProperty* NewItem(const String& index) override;
+
+ private:
+  bool ApplyMoveRecord(int code, const String& text);
+
+  int moveFrom_ = -1;
+};
+
+// ---------------------------------------------------------------------------------------------
+/// The root of a tree stored as one text file.
+class tZolFileProperty : public tZolCompoundProperty {
+ public:
+  using tFileEvent = std::function<void(tZolFileProperty& file, bool& success, const String& fileName)>;
+  static String ClassTypeWord() { return u"File"; }
+  String TypeWord() const override { return ClassTypeWord(); }
+
+  /// Empty for a tree never loaded or saved.
+  const String& FileName() const { return fileName_; }
+  void SetFileName(const String& name) { fileName_ = name; }
+  /// The format flag of the last save: block headers without their type word.
+  bool ShortFormat() const { return shortFormat_; }
+
+  // Writing ----------------------------------------------------------------------------------
+  /// Writes the tree to FileName (nothing reaches the disk when it is empty). Throws the
+  /// platform's file error when the file cannot be written.
+  bool Save(bool shortFormat = false);
+  /// FileName := fileName (when not empty), then Save.
+  bool SaveAs(const String& fileName, bool shortFormat = false);
+  /// Builds the lines of the whole tree (clearing every Modified flag) and writes them to
+  /// fileName (or FileName when empty).
+  void WriteFile(bool& success, const String& fileName);
+  /// A modified tree is saved without asking (or through the save dialog's prompt). False only
+  /// when the dialog's user cancels.
+  bool QuerySave(bool shortFormat = false);
+
+  // Reading ----------------------------------------------------------------------------------
+  /// New, then reads fileName. A missing or unreadable file leaves the cleared tree and sets
+  /// success false; problems go to the attached error list.
+  virtual void LoadFromFile(bool& success, const String& fileName);
+  /// LoadFromFile inside an update bracket, then resolves the pointers read.
+  virtual bool Open(const String& fileName);
+  /// Saves a modified tree (QuerySave), then clears the tree and forgets FileName.
+  bool New();
+  /// Pointers read during the current load, resolved at its end by Open.
+  void RegisterPointer(tZolPointer* pointer);
+  /// Why the last load could not read its file (the platform's message); empty when it could.
+  const String& ReadFailure() const { return readFailure_; }
+
+  /// Attached error list (not owned): the problems of every load go there.
+  tErrorList* Errors() const { return errors_; }
+  void SetErrors(tErrorList* errors) { errors_ = errors; }
+  /// The lines of the file while it is loaded or saved; none otherwise.
+  StringList* LineBuffer() const { return lineBuffer_.get(); }
+
+  // The user interface ------------------------------------------------------------------------
+  tZolSaveDialogHook* SaveDialog() const { return saveDialog_; }
+  void SetSaveDialog(tZolSaveDialogHook* dialog) { saveDialog_ = dialog; }
+  /// "<prefix> - <file name>" (or "<No Name>"), with " *" while modified.
+  void UpdateTitle();
+  tZolCaptionControl* TitleControl() const { return titleControl_; }
+  void SetTitleControl(tZolCaptionControl* control) { titleControl_ = control; }
+  const String& TitlePrefix() const { return titlePrefix_; }
+  void SetTitlePrefix(const String& prefix) { titlePrefix_ = prefix; }
+
+  void SetModified(bool modified) override;
+
+  tFileEvent OnBeforeSave;  // before the lines are built
+  tFileEvent OnAfterLoad;   // after a load whose header was accepted
+
+ protected:
+  tZolFileProperty(const String& name, tZolCompoundProperty* owner = nullptr);
+  ~tZolFileProperty() override;
+
+ private:
+  class tBufferScope;
+  bool ReadHeader(const StringList& lines, bool& success);
+  void ResolvePointers();
+
+  String fileName_;
+  tZolSaveDialogHook* saveDialog_ = nullptr;
+  std::unique_ptr<StringList> lineBuffer_;
+  tErrorList* errors_ = nullptr;
+  bool shortFormat_ = false;
+  tZolCaptionControl* titleControl_ = nullptr;
+  String titlePrefix_;
+  std::vector<std::pair<tZolPointer*, std::weak_ptr<const void>>> pointers_;
+  String readFailure_;
+};
+
+/// The program's configuration: the file property "Cfg", stored beside the program.
+class tZolCfgFile : public tZolFileProperty {
+ public:
+  /// The program's path with its extension replaced by ".cfg" (appended when it has none).
+  static String DefaultLocation();
+  /// With an empty name: opens DefaultLocation when that file exists, otherwise only takes it
+  /// as FileName (and answers true).
+  bool Open(const String& fileName) override;
+
+ protected:
+  tZolCfgFile();
+};
+
+// ---------------------------------------------------------------------------------------------
+
+template <class T, class... A>
+T* tZolBaseProperty::Make(A&&... args) {
+  T* property = new zol_detail::tMade<T>(std::forward<A>(args)...);
+  tZolBaseProperty* base = property;
+  if (!base->Owner()) {
+    delete base;
+    ThrowMadeWrongly(true);
+  }
+  base->AfterConstruction();
+  return property;
+}
+
+template <class T, class... A>
+T* tZolBaseProperty::MakeIndexed(const String& index, A&&... args) {
+  T* property = new zol_detail::tMade<T>(std::forward<A>(args)...);
+  tZolBaseProperty* base = property;
+  if (!base->Owner()) {
+    delete base;
+    ThrowMadeWrongly(true);
+  }
+  base->index_ = index;
+  base->hasIndex_ = true;
+  base->AfterConstruction();
+  return property;
+}
+
+template <class T, class... A>
+std::unique_ptr<T> tZolBaseProperty::MakeRoot(A&&... args) {
+  std::unique_ptr<T> property(new zol_detail::tMade<T>(std::forward<A>(args)...));
+  tZolBaseProperty* base = property.get();
+  if (base->Owner()) {
+    (void)property.release();  // its owner's children own it
+    ThrowMadeWrongly(false);
+  }
+  base->AfterConstruction();
+  return property;
+}

@@ -1,0 +1,195 @@
+// tZolBaseProperty: construction, the change protocol, change records and the update bracket.
+#include "persistence/ZolFile.h"
+#include "platform/Error.h"
+
+tZolBaseProperty::tZolBaseProperty(const String& name, tZolCompoundProperty* owner)
+    : name_(Trim(name)), owner_(owner) {
+  if (owner_) owner_->Children().Append(this);
+}
+
+tZolBaseProperty::~tZolBaseProperty() {
+  // The entry is still listed only when a constructor failed: the list then lets go of it. While
+  // the owner destroys its children, its list is already gone.
+  if (owner_ && owner_->children_) owner_->children_->Detach(this);
+}
+
+void tZolBaseProperty::ThrowMadeWrongly(bool ownerWanted) {
+  throw TalvexError(ownerWanted ? "A property without owner must be made with MakeRoot"
+                                : "A property with an owner must be made with Make");
+}
+
+void tZolBaseProperty::AfterConstruction() {
+  if (IsUpdating()) {
+    Clear();
+  } else {
+    SetUpdating(true);
+    try {
+      Clear();
+    } catch (...) {
+      SetUpdating(false);
+      throw;
+    }
+    SetUpdating(false);
+  }
+  constructing_ = false;
+  SetModified(false);
+}
+
+const tZolBaseProperty& tZolBaseProperty::Root() const {
+  const tZolBaseProperty* p = this;
+  while (p->owner_) p = p->owner_;
+  return *p;
+}
+
+void tZolBaseProperty::SetIndex(const String& text) {
+  index_ = text;
+  hasIndex_ = !text.empty();
+}
+
+tZolFileProperty* tZolBaseProperty::OwningFile() const {
+  for (tZolCompoundProperty* p = owner_; p; p = p->Owner())
+    if (auto* file = dynamic_cast<tZolFileProperty*>(p)) return file;
+  return nullptr;
+}
+
+bool tZolBaseProperty::MatchesName(const String& name, const String& index) const {
+  if (!SameText(index, hasIndex_ ? index_ : String())) return false;
+  return SameText(name, name_) || SameText(name, TypeWord() + u" " + name_);
+}
+
+String tZolBaseProperty::EndText() const { return u"End " + TypeWord(); }
+
+bool tZolBaseProperty::IsConstructing() const {
+  for (const tZolBaseProperty* p = this; p; p = p->owner_)
+    if (p->constructing_) return true;
+  return false;
+}
+
+String tZolBaseProperty::TranslateText(const String& text) const { return OnTranslate ? OnTranslate(text) : text; }
+
+std::weak_ptr<const void> tZolBaseProperty::LifeToken() const {
+  if (!lifeToken_) lifeToken_ = std::make_shared<const char>('\0');
+  return lifeToken_;
+}
+
+// The change protocol ---------------------------------------------------------------------------
+
+void tZolBaseProperty::SetValue(const String& text) {
+  const int mode = Root().editMode_;
+  if (mode == 2) {
+    if (defaultValue_ != text) {
+      defaultValue_ = text;
+      Changed(this);
+    }
+    return;
+  }
+  if (mode != 0 && mode != 1) return;
+  if (value_ == text) return;
+  const String old = value_;
+  if (undoing_) {
+    RecordRedo(this, zc_Value, old);
+  } else if (!IsConstructing()) {
+    NotifyBeforeChange(this, zc_Value, old);
+    RecordUndo(this, zc_Value, old);
+  }
+  value_ = text;
+  SetModified(true);
+  Changed(this);
+  if (!undoing_ && !IsConstructing()) NotifyAfterChange(this, zc_Value, value_);
+}
+
+void tZolBaseProperty::Clear() { SetValue(String()); }
+
+void tZolBaseProperty::Changed(tZolBaseProperty* changedBy) {
+  if (OnChange) OnChange(*this, changedBy);
+  if (owner_) owner_->Changed(changedBy);
+  if (HasBoundControl()) {
+    if (IsUpdating())
+      SetRefreshPending(true);
+    else
+      RefreshControl(false);
+  }
+}
+
+void tZolBaseProperty::SetModified(bool modified) {
+  if (modified == modified_) return;
+  if (modified && !stored_) return;
+  modified_ = modified;
+  if (modified && owner_) owner_->SetModified(true);
+  if (OnModifiedChange) OnModifiedChange(*this, modified);
+}
+
+void tZolBaseProperty::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (companion_) companion_->SetEnabled(enabled);
+}
+
+bool tZolBaseProperty::IsDefault() const {
+  switch (defaultMode_) {
+    case 0: return !enabled_ || value_ == defaultValue_;
+    case 1: return true;
+    default: return value_ == defaultValue_;
+  }
+}
+
+// Change records ------------------------------------------------------------------------------
+
+void tZolBaseProperty::NotifyBeforeChange(tZolBaseProperty* property, int code, const String& text) {
+  if (OnBeforeChange) OnBeforeChange(*property, code, text);
+  if (owner_) owner_->NotifyBeforeChange(property, code, text);
+}
+
+void tZolBaseProperty::NotifyAfterChange(tZolBaseProperty* property, int code, const String& text) {
+  if (OnAfterChange) OnAfterChange(*property, code, text);
+  if (owner_) owner_->NotifyAfterChange(property, code, text);
+}
+
+void tZolBaseProperty::RecordUndo(tZolBaseProperty* property, int code, const String& text) {
+  if (OnUndoRecord)
+    OnUndoRecord(*property, code, text);
+  else if (owner_)
+    owner_->RecordUndo(property, code, text);
+}
+
+void tZolBaseProperty::RecordRedo(tZolBaseProperty* property, int code, const String& text) {
+  if (OnRedoRecord)
+    OnRedoRecord(*property, code, text);
+  else if (owner_)
+    owner_->RecordRedo(property, code, text);
+}
+
+void tZolBaseProperty::RecordChange(int code, const String& text) {
+  if (undoing_)
+    RecordRedo(this, code, text);
+  else
+    RecordUndo(this, code, text);
+}
+
+void tZolBaseProperty::Undo(int code, const String& text) {
+  if (code != zc_Value) return;
+  tUndoingScope undoing(*this);
+  SetValue(text);
+}
+
+void tZolBaseProperty::Redo(int code, const String& text) {
+  if (code == zc_Value) SetValue(text);
+}
+
+// Update bracket ------------------------------------------------------------------------------
+
+bool tZolBaseProperty::IsUpdating() const { return updating_ || (owner_ && owner_->IsUpdating()); }
+
+void tZolBaseProperty::SetUpdating(bool updating) {
+  if (updating == updating_) return;
+  updating_ = updating;
+  if (owner_)
+    owner_->SetUpdating(updating);
+  else if (!updating)
+    SetRefreshPending(false);
+}
+
+void tZolBaseProperty::SetRefreshPending(bool pending) {
+  const bool flush = refreshPending_ && !pending;
+  refreshPending_ = pending;
+  if (flush && HasBoundControl()) RefreshControl(true);
+}

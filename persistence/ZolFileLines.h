@@ -1,0 +1,50 @@
+// Internal to the property framework: the pieces every written line is made of.
+#pragma once
+
+#include "persistence/ZolFile.h"
+
+namespace zol_lines {
+
+inline String Indent(int blanks) { return String(static_cast<size_t>(blanks > 0 ? blanks : 0), u' '); }
+
+/// "( index )" when the property has an index, else nothing.
+inline String IndexPart(const tZolBaseProperty& property) {
+  return property.HasIndex() ? u"( " + property.Index() + u" )" : String();
+}
+
+/// A block's header line: type word (not in short format), name, index, and " = value" when
+/// the value is not empty.
+inline String BlockHeader(const tZolBaseProperty& property, bool shortFormat, int indent) {
+  String line = Indent(indent);
+  if (!shortFormat) line += property.TypeWord() + u" ";
+  line += property.Name() + IndexPart(property);
+  const String value = property.GetValue();
+  if (!value.empty()) line += u" = " + value;
+  return line;
+}
+
+}  // namespace zol_lines
+
+/// The line buffer of one load or save: an existing buffer is emptied and kept, a missing one
+/// is created and released again at the end.
+class tZolFileProperty::tBufferScope {
+ public:
+  explicit tBufferScope(tZolFileProperty& file) : file_(file), created_(!file.lineBuffer_) {
+    if (created_)
+      file_.lineBuffer_ = std::make_unique<StringList>();
+    else
+      file_.lineBuffer_->clear();
+  }
+  ~tBufferScope() { Release(); }
+  tBufferScope(const tBufferScope&) = delete;
+  tBufferScope& operator=(const tBufferScope&) = delete;
+
+  void Release() {
+    if (created_) file_.lineBuffer_.reset();
+    created_ = false;
+  }
+
+ private:
+  tZolFileProperty& file_;
+  bool created_;
+};
