@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "platform/Error.h"
+#include "rules/RuleMatch.h"
+
+namespace {
+
+// What a match comes to: a result, or one of the two errors.
+enum Outcome { kNo, kYes, kMissing, kMustBe };
+
+const char* Name(Outcome o) {
+  static const char* const names[] = {"no match", "match", "missing-value error", "must-be-followed error"};
+  return names[o];
+}
+
+Outcome Run(const std::function<bool()>& match) {
+  try {
+    return match() ? kYes : kNo;
+  } catch (const TalvexError& e) {
+    if (e.Message() == rulematch::kMissingFollowingValue) return kMissing;
+    if (e.Message() == rulematch::kMustBeFollowedBy) return kMustBe;
+    ADD_FAILURE() << "unexpected message " << e.what();
+    return kNo;
+  }
+}
+
+Outcome Plain(StringView text, StringView pattern) {
+  return Run([&] { return MatchPattern(text, pattern); });
+}
+
+Outcome Compiled(StringView text, StringView pattern) {
+  const tCompiledPattern compiled(pattern);  // building never raises
+  return Run([&] { return compiled.Matches(text); });
+}
+
+struct Case {
+  const char16_t* pattern;
+  const char16_t* text;
+  Outcome expected;
+};
+
+// Patterns are written as the user types them: R"(\*)" is a backslash and a star.
+const Case kCases[] = {
+    // The empty value matches nothing; a lone "*" matches everything, also the empty text.
+    {u"", u"", kNo},
+    {u"", u"x", kNo},
+    {u"*", u"", kYes},
+    {u"*", u"anything", kYes},
+    // Anchored at both ends, case ignored.
+    {u"begin", u"Begin", kYes},
+    {u"begin", u"BEGIN", kYes},
+    {u"begin", u"begin;", kNo},
+    {u"begin", u"xbegin", kNo},
+    {u"begin", u"begi", kNo},
+    // A "*" followed by more pattern needs at least one character; a final one may take none.
+    {u"*c", u"c", kNo},
+    {u"*c", u"bc", kYes},
+    {u"*c", u"abc", kYes},
+    {u"a*c", u"ac", kNo},
+    {u"a*c", u"abbbc", kYes},
+    {u"*ab", u"xyab", kYes},
+    {u"*ab", u"xyabx", kNo},
+    {u"ab*", u"ab", kYes},
+    {u"a*b", u"ab", kNo},
+    {u"a*b", u"axb", kYes},
+    {u"a*b", u"axyzb", kYes},
+    {u"a**", u"ab", kYes},
+    {u"a**", u"a", kNo},
+    {u"a*b*c", u"aXbYc", kYes},
+    {u"a*b*c", u"abc", kNo},
+    {u"*a*", u"ba", kYes},
+    {u"*a*", u"ab", kNo},
+    {u"*a*", u"a", kNo},
+    {u"end*", u"end", kYes},
+    {u"end*", u"END", kYes},
+    {u"end*", u"endif", kYes},
+    {u"end*", u"en", kNo},
+    // "?" uses exactly one character.
+    {u"?*", u"", kNo},
+    {u"?*", u"x", kYes},
+    {u"a?", u"ab", kYes},
+    {u"a?", u"a", kNo},
+    {u"??*", u"a", kNo},
+    {u"?", u"", kNo},
+    // Escaped characters compare exactly and count as one character.
+    {uR"(\\a)", uR"(\a)", kYes},
+    {uR"(\\)", uR"(\)", kYes},
+    {uR"(\*)", u"*", kYes},
+    {uR"(\*)", u"x", kNo},
+    {uR"(\?)", u"?", kYes},
+    {uR"(\?)", u"x", kNo},
+    {uR"(\*ab)", u"*ab", kYes},
+    {uR"((\*)", u"(*", kYes},
+    {uR"(\**)", u"*", kYes},
+    {uR"(\**)", u"*x", kYes},
+    {uR"(\**)", u"x", kNo},
+    // Upper case beyond ASCII, one character for one.
+    {u"\u00E9", u"\u00C9", kYes},
+    {u"\u00FF", u"\u0178", kYes},
+    {u"\u03C3", u"\u03A3", kYes},
+    {u"\u03C2", u"\u03C3", kYes},
+    {u"stra\u00DFe", u"STRASSE", kNo},
+    // A faulty backslash raises only when the scan reaches it.
+    {uR"(\)", u"", kMissing},
+    {uR"(\x)", u"", kMustBe},
+    {uR"(a\)", u"ab", kMissing},
+    {uR"(a\)", u"b", kNo},
+    {uR"(a\)", u"a", kNo},
+    {uR"(a\x)", u"ab", kMustBe},
+    {uR"(ab\x)", u"abc", kMustBe},
+    {uR"(ab\x)", u"zz", kNo},
+    {uR"(ab\x)", u"ab", kNo},
+    {uR"(a\xb)", u"a", kNo},
+    // Inside the attempts for a "*", the first attempt that reaches the fault raises.
+    {uR"(a*\x)", u"ab", kMustBe},
+    {uR"(*b\)", u"xb", kNo},
+    {uR"(*b\)", u"xbc", kMissing},
+    {uR"(*b\x)", u"xyz", kNo},
+    {uR"(*\)", u"x", kMissing},
+    {uR"(*\)", u"", kNo},
+};
+
+TEST(MatchPattern, FollowsTheMatchingRules) {
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Name(Plain(c.text, c.pattern)), Name(c.expected))
+        << "pattern \"" << ToUtf8(c.pattern) << "\" text \"" << ToUtf8(c.text) << "\"";
+  }
+}
+
+TEST(MatchPattern, CompiledPatternAgreesOnEveryRule) {
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Name(Compiled(c.text, c.pattern)), Name(c.expected))
+        << "pattern \"" << ToUtf8(c.pattern) << "\" text \"" << ToUtf8(c.text) << "\"";
+  }
+}
+
+TEST(MatchPattern, ErrorMessagesAreExact) {
+  EXPECT_EQ(rulematch::kMissingFollowingValue.size(), 27u);
+  EXPECT_EQ(rulematch::kMustBeFollowedBy.size(), 39u);
+  try {
+    MatchPattern(u"ab", uR"(a\)");
+    ADD_FAILURE() << "no error raised";
+  } catch (const TalvexError& e) {
+    EXPECT_EQ(std::string(e.what()), R"("\" missing following value)");
+  }
+  try {
+    MatchPattern(u"ab", uR"(a\x)");
+    ADD_FAILURE() << "no error raised";
+  } catch (const TalvexError& e) {
+    EXPECT_EQ(std::string(e.what()), R"("\" must be followed by "\", "*" or "?")");
+  }
+}
+
+// Small alphabets make stars, escapes, case pairs and faults meet often.
+String RandomText(std::mt19937& random, StringView alphabet, size_t maxLength) {
+  String s(random() % (maxLength + 1), u' ');
+  for (char16_t& c : s) c = alphabet[random() % alphabet.size()];
+  return s;
+}
+
+TEST(MatchPattern, CompiledPatternAgreesWithThePlainProcedureOnRandomPatterns) {
+  std::mt19937 random(20240611);
+  constexpr StringView kPatternChars = u"aAb\u00E9**??\\\\";
+  constexpr StringView kTextChars = u"aAbx\u00E9\u00C9*?\\";
+  int matches = 0;
+  int errors = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const String pattern = RandomText(random, kPatternChars, 7);
+    const String text = RandomText(random, kTextChars, 6);
+    const Outcome plain = Plain(text, pattern);
+    ASSERT_EQ(Name(Compiled(text, pattern)), Name(plain))
+        << "pattern \"" << ToUtf8(pattern) << "\" text \"" << ToUtf8(text) << "\"";
+    matches += plain == kYes;
+    errors += plain == kMissing || plain == kMustBe;
+  }
+  // The sample must reach every outcome, or the comparison proves little.
+  EXPECT_GT(matches, 1000);
+  EXPECT_GT(errors, 1000);
+}
+
+}  // namespace
