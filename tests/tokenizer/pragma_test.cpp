@@ -1,0 +1,110 @@
+// Beautifier pragmas and capitalisation: what a token list asks of the current word list.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "TokenPrinter.h"
+#include "tokenizer/WordList.h"
+
+using testing::_;
+using testing::Return;
+using testing::StrictMock;
+using tokentest::Render;
+using tokentest::SplitText;
+
+namespace {
+
+class MockWordList : public tWordList {
+ public:
+  MOCK_METHOD(String, CapitaliseWord, (StringView word, bool isNew), (override));
+  MOCK_METHOD(void, UsePrivate, (const String& name), (override));
+  MOCK_METHOD(void, LoadPublic, (const String& name, bool priority), (override));
+  MOCK_METHOD(String, DefaultPrivateName, (), (const, override));
+};
+
+// Makes a word list current for one test and leaves none behind.
+class WithWordList : public testing::Test {
+ protected:
+  WithWordList() { SetCurrentWordList(&words); }
+  ~WithWordList() override { SetCurrentWordList(nullptr); }
+  StrictMock<MockWordList> words;
+};
+
+using PragmaCalls = WithWordList;
+
+TEST_F(PragmaCalls, PrivateWithAName) {
+  EXPECT_CALL(words, UsePrivate(String(u"mylist")));
+  SplitText split("{#private mylist }");
+  EXPECT_EQ(split.list.Expression(0).ExpressionType(), et_Beautifier_Pragma);
+}
+
+TEST_F(PragmaCalls, PrivateWithoutANameUsesTheDefaultName) {
+  EXPECT_CALL(words, DefaultPrivateName()).WillOnce(Return(String(u"Unit1.pas")));
+  EXPECT_CALL(words, UsePrivate(String(u"Unit1.pas")));
+  SplitText split("(*#PRIVATE   *)");
+}
+
+TEST_F(PragmaCalls, NameDirectlyAfterTheKeyword) {
+  EXPECT_CALL(words, UsePrivate(String(u"x")));
+  SplitText split("{#privatex}");
+}
+
+TEST_F(PragmaCalls, PublicWithAndWithoutPriority) {
+  testing::InSequence order;
+  EXPECT_CALL(words, LoadPublic(String(u"common"), false));
+  EXPECT_CALL(words, LoadPublic(String(u"vcl names"), true));
+  SplitText split("{#public common}\n{#Public vcl names , Priority }\n{#public other, later}");
+}
+
+TEST_F(PragmaCalls, PragmaOverSeveralLinesRunsWhenItCloses) {
+  EXPECT_CALL(words, LoadPublic(String(u"a"), true));
+  SplitText split("{#public\n a,\n priority\n}");
+  EXPECT_EQ(Render(split.list), "BPragma[{#public| a,| priority|}] NL");
+}
+
+TEST_F(PragmaCalls, AllAndPathStayPragmasWithoutACall) {
+  SplitText split("{#all} {#path x}");
+  EXPECT_EQ(split.list.Expression(0).ExpressionType(), et_Beautifier_Pragma);
+  EXPECT_EQ(split.list.Expression(2).ExpressionType(), et_Beautifier_Pragma);
+}
+
+TEST_F(PragmaCalls, OtherWordsMakeAnOrdinaryComment) {
+  SplitText split("{#region x} {#}");
+  EXPECT_EQ(Render(split.list), "Comment[{#region x}] WS[ ] Comment[{#}] NL");
+}
+
+TEST_F(PragmaCalls, HashAtTheLineEndIsAnOrdinaryComment) {
+  SplitText split("{#\nprivate x}");
+  EXPECT_EQ(split.list.Expression(0).ExpressionType(), et_Multiline_Comment);
+}
+
+TEST(PragmaWithoutWordList, DoesNothingButStillSortsComments) {
+  ASSERT_EQ(CurrentWordList(), nullptr);
+  SplitText split("{#private x} {#other}");
+  EXPECT_EQ(Render(split.list), "BPragma[{#private x}] WS[ ] Comment[{#other}] NL");
+}
+
+using Capitalising = WithWordList;
+
+TEST_F(Capitalising, NamesTakeTheStoredForm) {
+  EXPECT_CALL(words, CapitaliseWord(StringView(u"begin"), true)).WillRepeatedly(Return(String(u"Begin")));
+  EXPECT_CALL(words, CapitaliseWord(StringView(u"x"), true)).WillOnce(Return(String(u"x")));
+  SplitText split("begin x begin");
+  for (size_t i = 0; i < split.list.Count(); ++i) split.list.Capitalise(i);
+  EXPECT_EQ(Render(split.list), "Name[Begin] WS[ ] Name[x] WS[ ] Name[Begin] NL");
+  // Two changed names share one stored copy.
+  EXPECT_EQ(split.list.Expression(0).Text().data(), split.list.Expression(4).Text().data());
+}
+
+TEST_F(Capitalising, OnlyNamesAreAsked) {
+  SplitText split("'begin' {begin} // begin\n;");
+  for (size_t i = 0; i < split.list.Count(); ++i) split.list.Capitalise(i);
+  EXPECT_EQ(Render(split.list), "Str['begin'] WS[ ] Comment[{begin}] WS[ ] LineC[// begin] NL Other[;] NL");
+}
+
+TEST(CapitalisingWithoutWordList, LeavesNamesAlone) {
+  SplitText split("BeGin");
+  split.list.Capitalise(0);
+  EXPECT_EQ(Render(split.list), "Name[BeGin] NL");
+}
+
+}  // namespace
