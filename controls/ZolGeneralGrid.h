@@ -118,6 +118,8 @@ class TZolGeneralGrid : public QTableView {
   bool CellHasError(int col, int row) const;
   void SetCellError(int col, int row, bool error);
   const tZolGeneralGridCellList& Cells() const { return cells_; }
+  /// What the cell shows now, as its column editor (or the plain grid) draws it.
+  tZolCellLook CellLook(int col, int row) const;
 
   /// With AutoSizeRows: the default row height fits the tallest need of the column editors.
   void UpdateRowHeights();
@@ -151,6 +153,7 @@ class TZolGeneralGrid : public QTableView {
   friend class tZolGridEditor;
 
   void DrawCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const;
+  tZolGridDrawState DrawState(int col, int row, bool selected) const;
   void DrawBackground(QPainter& painter, const QRect& rect, tZolGridDrawState state) const;
   bool AskSelectCell(int col, int row);
   void EnsureCurrentCell();

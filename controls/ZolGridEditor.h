@@ -24,6 +24,12 @@ class QWidget;
 class TZolSpinEdit;
 class tZolImageList;
 
+/// What a cell shows: a picture (Picture >= 0) or else a text.
+struct tZolCellLook {
+  QString Text;
+  int Picture = -1;
+};
+
 class tZolGridEditor : public QObject {
  public:
   /// The picture index of a cell of a picture style.
@@ -85,6 +91,10 @@ class tZolGridEditor : public QObject {
   void FitColumnWidth(int col, const QString& text);
   /// The exit of every input control: hides it; no cell is current any more.
   void HideEditor();
+  /// What a cell of the column shows in the editor's present style: its text, or the title of
+  /// its row while the text is empty; a picture style shows a picture when the index (from
+  /// OnGetImageIndex, else the text as an integer, 0 for an empty text) is one of Images.
+  tZolCellLook CellLook(int col, int row, tZolGridDrawState state, const QString& cellText) const;
 
  private:
   friend class TZolGeneralGrid;

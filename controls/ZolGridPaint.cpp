@@ -56,11 +56,24 @@ void TZolGeneralGrid::DrawBackground(QPainter& painter, const QRect& rect, tZolG
   }
 }
 
-void TZolGeneralGrid::DrawCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const {
+tZolGridDrawState TZolGeneralGrid::DrawState(int col, int row, bool selected) const {
   tZolGridDrawState state;
   if (IsFixedCell(col, row)) state |= gdFixed;
   if (selected && !(state & gdFixed)) state |= gdSelected;
   if ((state & gdSelected) && hasFocus_) state |= gdFocused;
+  return state;
+}
+
+tZolCellLook TZolGeneralGrid::CellLook(int col, int row) const {
+  const QModelIndex index = model()->index(row, col);
+  const bool selected = index.isValid() && selectionModel()->isSelected(index);
+  if (const tZolGridEditor* editor = EditorForColumn(col))
+    return editor->CellLook(col, row, DrawState(col, row, selected), GetCellText(col, row));
+  return {GetCellText(col, row)};
+}
+
+void TZolGeneralGrid::DrawCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const {
+  const tZolGridDrawState state = DrawState(col, row, selected);
   painter.save();
   DrawBackground(painter, rect, state);
   painter.setFont(CellHasError(col, row) ? errorFont_ : normalFont_);
@@ -86,30 +99,35 @@ int tZolGridEditor::ImageIndex(int col, int row, tZolGridDrawState state, const 
   return TryStrToInt(text.toStdU16String(), index) ? index : -1;
 }
 
-void tZolGridEditor::PaintCell(QPainter& painter, int col, int row, const QRect& rect, tZolGridDrawState state,
-                               const QString& cellText, bool) const {
-  const QString text = DisplayText(row, cellText);
-  if (IsPictureStyle() && images_) {
-    int index = -1;
-    // A failing image index handler draws the text; its message is shown after the painting,
-    // never inside it, and once until the handler succeeds again (every repaint would fail anew).
-    try {
-      index = ImageIndex(col, row, state, text);
-      imageIndexFailed_ = false;
-    } catch (...) {
-      if (!std::exchange(imageIndexFailed_, true) && grid_) {
-        QMetaObject::invokeMethod(
-            grid_,
-            [grid = grid_, failure = std::current_exception()] {
-              Guarded(grid, [&] { std::rethrow_exception(failure); });
-            },
-            Qt::QueuedConnection);
-      }
-    }
-    if (index >= 0 && index < images_->Count()) {
-      images_->Draw(painter, rect.left(), rect.top(), index, true);
-      return;
+tZolCellLook tZolGridEditor::CellLook(int col, int row, tZolGridDrawState state, const QString& cellText) const {
+  tZolCellLook look{DisplayText(row, cellText)};
+  if (!IsPictureStyle() || !images_) return look;
+  int index = -1;
+  // A failing image index handler draws the text; its message is shown after the painting,
+  // never inside it, and once until the handler succeeds again (every repaint would fail anew).
+  try {
+    index = ImageIndex(col, row, state, look.Text);
+    imageIndexFailed_ = false;
+  } catch (...) {
+    if (!std::exchange(imageIndexFailed_, true) && grid_) {
+      QMetaObject::invokeMethod(
+          grid_,
+          [grid = grid_, failure = std::current_exception()] {
+            Guarded(grid, [&] { std::rethrow_exception(failure); });
+          },
+          Qt::QueuedConnection);
     }
   }
-  ZolDrawCellText(painter, rect, text);
+  if (index >= 0 && index < images_->Count()) look.Picture = index;
+  return look;
+}
+
+void tZolGridEditor::PaintCell(QPainter& painter, int col, int row, const QRect& rect, tZolGridDrawState state,
+                               const QString& cellText, bool) const {
+  const tZolCellLook look = CellLook(col, row, state, cellText);
+  if (look.Picture >= 0) {
+    images_->Draw(painter, rect.left(), rect.top(), look.Picture, true);
+  } else {
+    ZolDrawCellText(painter, rect, look.Text);
+  }
 }

@@ -44,12 +44,14 @@ class TZolSpinEdit : public QAbstractSpinBox {
   /// Raised on every change of the text, before the font follows its validity.
   TNotifyEvent OnChange;
 
+  /// Value plus steps times Increment, held within the limits (the buttons and arrow keys).
+  void stepBy(int steps) override;
+  /// Nothing while read-only; otherwise up below the maximum and down above the minimum.
+  StepEnabled stepEnabled() const override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:
-  void stepBy(int steps) override;
-  StepEnabled stepEnabled() const override;
   QValidator::State validate(QString& input, int& pos) const override;
 
  private:

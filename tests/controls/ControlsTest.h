@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <QObject>
+#include <QTest>
+#include <QWidget>
 
 using tControlsTestFactory = std::function<std::unique_ptr<QObject>()>;
 
@@ -19,3 +21,10 @@ struct tControlsTestRegistration {
 
 #define TALVEX_CONTROLS_TEST(Class) \
   static const tControlsTestRegistration Class##Registration([] { return std::make_unique<Class>(); });
+
+/// Shows a window and waits until it is the active one, so that focus moves as a user's would.
+inline bool ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
