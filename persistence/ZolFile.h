@@ -839,7 +839,8 @@ class tZolFileProperty : public tZolCompoundProperty {
 
   // The user interface ------------------------------------------------------------------------
   tZolSaveDialogHook* SaveDialog() const { return saveDialog_; }
-  void SetSaveDialog(tZolSaveDialogHook* dialog) { saveDialog_ = dialog; }
+  /// The dialog follows the file's modified flag from the moment it is attached.
+  void SetSaveDialog(tZolSaveDialogHook* dialog);
   /// "<prefix> - <file name>" (or "<No Name>"), with " *" while modified.
   void UpdateTitle();
   tZolCaptionControl* TitleControl() const { return titleControl_; }

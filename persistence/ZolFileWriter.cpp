@@ -48,6 +48,11 @@ void tZolFileProperty::SetModified(bool modified) {
   UpdateTitle();
 }
 
+void tZolFileProperty::SetSaveDialog(tZolSaveDialogHook* dialog) {
+  saveDialog_ = dialog;
+  if (saveDialog_) saveDialog_->SetModified(Modified());
+}
+
 void tZolFileProperty::UpdateTitle() {
   if (!titleControl_) return;
   String caption = titlePrefix_ + u" - ";
