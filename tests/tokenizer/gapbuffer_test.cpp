@@ -1,0 +1,50 @@
+// The gap buffer behind the token list, checked against a plain vector under a deterministic
+// mix of edits: appends, inserts near a walking position and far from it, and replacements.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "tokenizer/GapBuffer.h"
+
+namespace {
+
+TEST(GapBuffer, MatchesAVectorUnderMixedEdits) {
+  GapBuffer<long> buffer;
+  std::vector<long> expected;
+  std::mt19937 random(12345);
+  size_t walk = 0;
+  for (long step = 0; step < 20000; ++step) {
+    const unsigned kind = random() % 10;
+    if (kind < 3 || expected.empty()) {
+      buffer.push_back(step);
+      expected.push_back(step);
+    } else if (kind < 7) {
+      walk = (walk + random() % 3) % (expected.size() + 1);
+      buffer.insert(walk, step);
+      expected.insert(expected.begin() + long(walk), step);
+    } else if (kind < 9) {
+      const size_t at = random() % (expected.size() + 1);
+      buffer.insert(at, -step);
+      expected.insert(expected.begin() + long(at), -step);
+    } else {
+      const size_t at = random() % expected.size();
+      buffer[at] = step * 7;
+      expected[at] = step * 7;
+    }
+  }
+  ASSERT_EQ(buffer.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(buffer[i], expected[i]) << "at " << i;
+}
+
+TEST(GapBuffer, ReserveKeepsTheValues) {
+  GapBuffer<int> buffer;
+  for (int i = 0; i < 10; ++i) buffer.insert(0, i);
+  buffer.reserve_more(100000);
+  buffer.insert(5, 99);
+  const std::vector<int> expected = {9, 8, 7, 6, 5, 99, 4, 3, 2, 1, 0};
+  ASSERT_EQ(buffer.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(buffer[i], expected[i]);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The writer: indentation, new indents and tab stops from markers, white space at line starts,
+// multi-line comments, and writing back over the lines the list was split from.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "TokenPrinter.h"
+
+using tokentest::Join;
+using tokentest::Lines;
+using tokentest::Written;
+
+namespace {
+
+// A text with layout markers written inline as "<I4>" (tSetIndent 4), "<N0>" (tSetNewIndent 0)
+// or "<T-2>" (tTabStop -2), split with each marker placed before the token it stands in front
+// of (or before the line end when it ends its line).
+class MarkedText {
+ public:
+  explicit MarkedText(const std::string& text) {
+    const std::regex marker("<([INT])(-?[0-9]+)>");
+    struct Mark {
+      size_t line, column;
+      tTokenClass cls;
+      int32_t value;
+    };
+    std::vector<Mark> marks;
+    std::string plain;
+    size_t line = 0, column = 0;
+    for (size_t i = 0; i < text.size();) {
+      std::smatch m;
+      const std::string rest = text.substr(i);
+      if (std::regex_search(rest, m, marker, std::regex_constants::match_continuous)) {
+        const char kind = m[1].str()[0];
+        marks.push_back({line, column,
+                         kind == 'I' ? tTokenClass::tSetIndent
+                                     : kind == 'N' ? tTokenClass::tSetNewIndent : tTokenClass::tTabStop,
+                         std::stoi(m[2].str())});
+        i += m.length();
+        continue;
+      }
+      if (text[i] == '\n') ++line, column = 0; else ++column;
+      plain += text[i++];
+    }
+    lines_ = Lines(plain);
+    list.LoadLines(lines_);
+    // Walk the tokens, knowing each one's line and column, and insert the marks before them.
+    size_t next = 0, tokenLine = 0;
+    for (size_t i = 0; i < list.Count() && next < marks.size(); ++i) {
+      const tExpression& t = list.Expression(i);
+      const bool lineEnd = t.TokenClass() == tTokenClass::tNewLine;
+      const size_t start = lineEnd ? lines_[tokenLine].size() : size_t(t.Text().data() - lines_[tokenLine].data());
+      if (!IsSpecialClass(t.TokenClass()) && marks[next].line == tokenLine && marks[next].column <= start) {
+        list.Insert(i, tExpression::Special(marks[next].cls, marks[next].value));
+        ++next;
+        continue;
+      }
+      if (lineEnd) ++tokenLine;
+    }
+  }
+  tSplitList list;
+
+ private:
+  StringList lines_;
+};
+
+struct WriteCase {
+  const char* name;
+  const char* text;
+  const char* written;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+const WriteCase kCases[] = {
+    {"leading white space goes, the rest stays", "  a  b  \n\t c", "a  b  \nc"},
+    {"a line of blanks becomes empty", "a\n   \nb", "a\n\nb"},
+    {"indent applies until changed", "<I4>a\nb\n<I0>c\nd", "    a\n    b\nc\nd"},
+    {"indent marker in mid line counts from the next line", "a <I2>b\nc", "a b\n  c"},
+    {"negative indent is none", "<I-4>a", "a"},
+    {"new indent adds the column it is met at", "Proc(<N0>a,\nb)\n<I0>c", "Proc(a,\n     b)\nc"},
+    {"new indent with an offset", "if x then<N2>\ny", "if x then\n           y"},
+    {"tab stop fills the line to its column", "abcd <T2>x", "abcd            x"},
+    {"tab stop at a line start takes the place of the indent", "<I4><T2>x\ny",
+     "                x\n    y"},
+    {"line past the tab column gets spaces to the next multiple of 8", "abcdefghijklmnopqr<T2>;",
+     "abcdefghijklmnopqr      ;"},
+    {"line at the tab column gets a whole tab", "abcdefghijklmnop<T2>;", "abcdefghijklmnop        ;"},
+    {"last tab stop before the token counts", "a<T1><T3>;", "a                       ;"},
+    {"tab stop minus one at a line start puts the token at column 0", "<I4>a\n<T-1>b\nc",
+     "    a\nb\n    c"},
+    {"tab stop minus one after text takes the next line's indent", "<I4>a<T-1>\nb\nc",
+     "    a\nb\n    c"},
+    {"tab stop zero takes the next line start's indent", "<I4>a <T0>b\nc\nd", "    a b\nc\n    d"},
+    {"tab stop below minus one at a line start does nothing", "<I2><T-2>a", "  a"},
+    {"tab stop below minus one after text is a column", "a<T-2>;", "a               ;"},
+    {"tab stop below minus one cancels a pending one at a line start", "a<T3>\n<T-2>b", "a\nb"},
+    {"tab stop stays pending across a line end", "<I4>a<T3>\nb\nc",
+     "    a\n                        b\n    c"},
+    {"tab stop minus one empties a line of blanks", "a <T-1>", "a "},
+    {"comment continuation lines are written as read", "<I2>x {one\n   two\n three} y\nz",
+     "  x {one\n   two\n three} y\n  z"},
+    {"comment at a line start is indented", "<I2>a\n{c\n d}", "  a\n  {c\n d}"},
+    {"unclosed comment still gives its last line", "a {b\nc", "a {b\nc"},
+};
+
+class WriterTable : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriterTable, WritesTheLines) {
+  MarkedText text(GetParam().text);
+  EXPECT_EQ(Written(text.list), GetParam().written) << tokentest::Dump(text.list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriterTable, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<WriteCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+TEST(Writer, EmptyListGivesNoLines) {
+  tSplitList list;
+  StringList out = {u"old"};
+  list.WriteLines(out);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(Writer, ListEndingWithoutALineEndStillWritesItsLastLine) {
+  tSplitList list;
+  list.Add(tExpression::Create(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"a"));
+  list.Add(tExpression::NewLine());
+  list.Add(tExpression::Create(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"b"));
+  EXPECT_EQ(Written(list), "a\nb");
+}
+
+TEST(Writer, WritesTheSameIntoTheLoadedListAsIntoAnother) {
+  // Writing back into the loaded list releases the source lines as it goes; the result must be
+  // the one written into a separate list, with comments over lines and changed texts.
+  std::string text;
+  for (int i = 0; i < 300; ++i)
+    text += "  procedure P" + std::to_string(i) + "; { a\n   comment\n } begin x := 'it''s'; end;\n\nshort\n";
+  text += "{ never closed\n  last";
+  StringList separate;
+  {
+    tokentest::SplitText split(text);
+    split.list.WriteLines(separate);
+  }
+  tokentest::SplitText split(text);
+  for (size_t p = 0; p < split.list.Count(); ++p)
+    if (split.list.Expression(p).Text() == u":=") split.list.SpaceBefore(p, 3);
+  split.list.WriteLines(split.lines);
+  EXPECT_EQ(split.lines.size(), separate.size());
+  std::string expected = Join(separate);
+  expected = std::regex_replace(expected, std::regex(" :="), "   :=");
+  EXPECT_EQ(Join(split.lines), expected);
+}
+
+TEST(Writer, KeepsTheLoadedLinesWhenTokensWereCopiedAround) {
+  tokentest::SplitText split("a\nb\nc");
+  // A copy of "a" placed after "c" views the first line, which must then stay alive.
+  const tExpression a = split.list.Expression(0);
+  split.list.Insert(split.list.Count() - 1, a);
+  split.list.WriteLines(split.lines);
+  EXPECT_EQ(Join(split.lines), "a\nb\nca");
+}
+
+}  // namespace
