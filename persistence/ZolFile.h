@@ -498,6 +498,7 @@ class tZolBaseEnumProperty : public tZolBaseIntegerProperty {
   void RefreshControl(bool flushed) override;
   /// The Selector's change handler: the user chose an item.
   void ItemChosen();
+  void RebuildOrDefer();
 
  private:
   uint32_t allowedMask_ = 0xFFFFFFFFu;

@@ -38,19 +38,27 @@ String tZolBaseEnumProperty::IntToDisplayText(int value) const {
   return TranslateText(text);
 }
 
+// Inside an update bracket the list is rebuilt once, when the bracket closes.
+void tZolBaseEnumProperty::RebuildOrDefer() {
+  if (IsUpdating())
+    SetRefreshPending(true);
+  else
+    RebuildItems();
+}
+
 void tZolBaseEnumProperty::SetMaxValue(int value) {
   tZolBaseIntegerProperty::SetMaxValue(value);
-  RebuildItems();
+  RebuildOrDefer();
 }
 
 void tZolBaseEnumProperty::SetMinValue(int value) {
   tZolBaseIntegerProperty::SetMinValue(value);
-  RebuildItems();
+  RebuildOrDefer();
 }
 
 void tZolBaseEnumProperty::SetAllowedMask(uint32_t mask) {
   allowedMask_ = mask;
-  RebuildItems();
+  RebuildOrDefer();
 }
 
 bool tZolBaseEnumProperty::IsAllowed(int ordinal) const {
@@ -90,7 +98,7 @@ int tZolBaseEnumProperty::ValueToItemIndex(int value) const {
 void tZolBaseEnumProperty::Clear() {
   SetAsInteger(0);
   allowedMask_ = 0xFFFFFFFFu;
-  RebuildItems();
+  RebuildOrDefer();
   SetMinValue(EnumType().Low());
   SetMaxValue(EnumType().High());
 }
