@@ -37,19 +37,18 @@ String tCapitalisation::CapitaliseWord(StringView word, bool isNew) {
 StringView tCapitalisation::Capitalise(StringView word, bool isNew) {
   const StringView s = TrimmedView(word);
   if (s.empty() || StartsWithDigit(s)) return s;
-  size_t lo = words_.Count();
-  if (!words_.Empty()) {
-    const int last = CompareText(words_.Last(), s);
-    if (last == 0) return words_.Last();
-    if (last > 0) {
-      lo = words_.LowerBound(s);
-      const String& entry = words_[lo];
-      if (CompareText(entry, s) == 0) return entry;
-    }
-  }
+  if (const auto known = index_.find(s); known != index_.end()) return *known;
+  // A new word: appended when it sorts after every entry, otherwise inserted in order.
+  const size_t lo = words_.Empty() || CompareText(words_.Last(), s) < 0 ? words_.Count() : words_.LowerBound(s);
   words_.Insert(lo, String(s));
-  if (isNew && privateList_) InsertPrivate(lo, words_[lo]);
-  return words_[lo];
+  const String& entry = *index_.emplace(s).first;
+  if (isNew && privateList_) InsertPrivate(lo, entry);
+  return entry;
+}
+
+void tCapitalisation::Clear() {
+  words_.Clear();
+  index_.clear();
 }
 
 // A new word goes to the private list at its place in ascending order, looked for downwards
@@ -78,13 +77,14 @@ void tCapitalisation::InsertPrivate(size_t lo, const String& s) {
 int tCapitalisation::Lookup(StringView word, bool replace) {
   const StringView s = TrimmedView(word);
   if (s.empty()) return kSame;
-  const size_t index = words_.LowerBound(s);
-  if (index == words_.Count()) return kUnknown;
-  String& entry = words_[index];
-  if (CompareText(entry, s) != 0) return kUnknown;
-  if (entry == s) return kSame;
+  const auto known = index_.find(s);
+  if (known == index_.end()) return kUnknown;
+  if (*known == s) return kSame;
   if (!replace) return kOtherCase;
-  entry = String(s);
+  words_[words_.LowerBound(s)] = String(s);
+  auto node = index_.extract(known);
+  node.value() = String(s);
+  index_.insert(std::move(node));
   return kReplaced;
 }
 
@@ -106,9 +106,8 @@ void tCapitalisation::RemoveFromPrivate(StringView word) {
 
 int tCapitalisation::Add(StringView word) {
   const StringView result = Capitalise(word, true);
-  if (result.empty() || StartsWithDigit(result)) return -1;
-  const size_t index = words_.LowerBound(result);
-  return index < words_.Count() && SameText(words_[index], result) ? static_cast<int>(index) : -1;
+  if (!index_.contains(result)) return -1;
+  return static_cast<int>(words_.LowerBound(result));
 }
 
 void tCapitalisation::AssignStrings(const StringList& source) {

@@ -13,6 +13,7 @@
 
 #include "capitalise/BlockList.h"
 #include "capitalise/PathList.h"
+#include "capitalise/WordIndex.h"
 #include "platform/Strings.h"
 #include "tokenizer/WordList.h"
 
@@ -36,7 +37,7 @@ class tCapitalisation : public tWordList {
   template <typename Source>
   void Assign(const Source& source);
   /// Empties the main list; the private list and the folders stay.
-  void Clear() { words_.Clear(); }
+  void Clear();
 
   /// The stored form of a known word; a new word is stored (and, when isNew, also entered in the
   /// private list) and returned trimmed. Empty words and words starting with a digit are
@@ -83,6 +84,7 @@ class tCapitalisation : public tWordList {
   bool ReadListFile(const String& path, StringList& lines) const;
 
   tBlockList words_;                         // ascending by CompareText, no two equal
+  tWordIndex index_;                         // the same words, for finding a known one
   std::unique_ptr<tBlockList> privateList_;  // none until the first "private" pragma
   bool privateSorted_ = true;                // whether privateList_ is in ascending order
   String privateName_;

@@ -124,6 +124,8 @@ TEST(Capitalisation, AssignCopiesStringListsOnly) {
   list.Add(u"Old");
   list.Assign(Words({u"Zulu", u"alpha", u"ZULU", u"9x"}));
   EXPECT_EQ(list.Strings(), Words({u"alpha", u"Zulu"}));
+  EXPECT_EQ(list.CapitaliseWord(u"OLD", false), u"OLD");  // the old words are gone
+  list.Assign(Words({u"alpha", u"Zulu"}));
 
   tCapitalisation other;
   other.Assign(list);
