@@ -1,0 +1,135 @@
+// The built talvex program on files in a temporary folder: the backup, the result, errors,
+// encodings and the informational options.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "TempFolder.h"
+
+namespace {
+
+struct RunResult {
+  int exitCode;
+  std::string out, err;
+};
+
+// Runs talvex with the given argument text (already quoted for the shell) inside `folder`.
+RunResult RunTalvex(const TempFolder& folder, const std::string& arguments) {
+  const std::string command = "cd '" + folder.Path().string() + "' && '" TALVEX_BINARY "' " + arguments +
+                              " >'" + folder.File(".out").string() + "' 2>'" +
+                              folder.File(".err").string() + "'";
+  const int status = std::system(command.c_str());
+  RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.Read(".out"), folder.Read(".err")};
+  std::filesystem::remove(folder.File(".out"));
+  std::filesystem::remove(folder.File(".err"));
+  return r;
+}
+
+std::set<std::string> FilesIn(const TempFolder& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(CommandLine, ReformatsInPlaceAndKeepsTheTextAsReadInTheBackup) {
+  TempFolder folder;
+  folder.Write("Unit1.pas", "unit Unit1;\n  begin\r\n\tx :=  1;  \rend.");
+  const RunResult r = RunTalvex(folder, "Unit1.pas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(folder.Read("Unit1.pas"), "unit Unit1;\r\nbegin\r\nx :=  1;  \r\nend.\r\n");
+  EXPECT_EQ(folder.Read("Unit1.pas.bak"), "unit Unit1;\r\n  begin\r\n\tx :=  1;  \r\nend.\r\n");
+}
+
+TEST(CommandLine, ReplacesAnEarlierBackup) {
+  TempFolder folder;
+  folder.Write("a.pas", " x");
+  folder.Write("a.pas.bak", "old backup");
+  EXPECT_EQ(RunTalvex(folder, "a.pas").exitCode, 0);
+  EXPECT_EQ(folder.Read("a.pas.bak"), " x\r\n");
+  EXPECT_EQ(folder.Read("a.pas"), "x\r\n");
+}
+
+TEST(CommandLine, MissingFileIsAnErrorThatChangesNothing) {
+  TempFolder folder;
+  folder.Write("other.pas", "  keep");
+  const RunResult r = RunTalvex(folder, "missing.pas");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "talvex: missing.pas: Cannot open file \"missing.pas\". No such file or directory\n");
+  EXPECT_EQ(FilesIn(folder), std::set<std::string>{"other.pas"});
+  EXPECT_EQ(folder.Read("other.pas"), "  keep");
+}
+
+TEST(CommandLine, FolderInsteadOfAFileIsAnError) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.File("sub.pas"));
+  const RunResult r = RunTalvex(folder, "sub.pas");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.rfind("talvex: sub.pas: ", 0), 0u) << r.err;
+  EXPECT_FALSE(folder.Exists("sub.pas.bak"));
+}
+
+TEST(CommandLine, Utf16InputIsWrittenBackInTheEightBitCodePage) {
+  TempFolder folder;
+  // "  Grüße" and "\tend" in UTF-16 little endian with a byte-order mark, LF line ends.
+  const char bytes[] = "\xFF\xFE \0 \0G\0r\0\xFC\0\xDF\0" "e\0\n\0\t\0e\0n\0d\0";
+  const std::string utf16(bytes, sizeof bytes - 1);
+  folder.Write("u.pas", utf16);
+  EXPECT_EQ(RunTalvex(folder, "u.pas").exitCode, 0);
+  EXPECT_EQ(folder.Read("u.pas"), "Gr\xFC\xDF" "e\r\nend\r\n");
+  EXPECT_EQ(folder.Read("u.pas.bak"), "  Gr\xFC\xDF" "e\r\n\tend\r\n");
+}
+
+TEST(CommandLine, EmptyFileGivesEmptyBackupAndResult) {
+  TempFolder folder;
+  folder.Write("e.pas", "");
+  EXPECT_EQ(RunTalvex(folder, "e.pas").exitCode, 0);
+  EXPECT_TRUE(folder.Exists("e.pas.bak"));
+  EXPECT_EQ(folder.Read("e.pas.bak"), "");
+  EXPECT_EQ(folder.Read("e.pas"), "");
+}
+
+TEST(CommandLine, CommentContinuationLinesKeepTheirIndentation) {
+  TempFolder folder;
+  folder.Write("c.pas", "  x; { note\n     more }\n    y;\n");
+  EXPECT_EQ(RunTalvex(folder, "c.pas").exitCode, 0);
+  EXPECT_EQ(folder.Read("c.pas"), "x; { note\r\n     more }\r\ny;\r\n");
+}
+
+TEST(CommandLine, FurtherArgumentsAreIgnored) {
+  TempFolder folder;
+  folder.Write("a.pas", " a");
+  EXPECT_EQ(RunTalvex(folder, "a.pas b.pas").exitCode, 0);
+  EXPECT_EQ(folder.Read("a.pas"), "a\r\n");
+  EXPECT_FALSE(folder.Exists("b.pas.bak"));
+}
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+  TempFolder folder;
+  const RunResult help = RunTalvex(folder, "--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: talvex FILE"), std::string::npos) << help.out;
+  EXPECT_EQ(help.err, "");
+  const RunResult version = RunTalvex(folder, "--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("talvex ", 0), 0u);
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(version.out[7]))) << version.out;
+  EXPECT_EQ(FilesIn(folder), std::set<std::string>{});
+}
+
+TEST(CommandLine, NoArgumentPrintsUsage) {
+  TempFolder folder;
+  const RunResult r = RunTalvex(folder, "");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("usage: talvex FILE", 0), 0u) << r.err;
+}
+
+}  // namespace
