@@ -50,12 +50,6 @@ void tZolGridEditor::SetAllowUseToRight(bool value) {
   Repaint();
 }
 
-void tZolGridEditor::SetImages(tZolImageList* images) {
-  images_ = images;
-  if (grid_) grid_->UpdateRowHeights();
-  Repaint();
-}
-
 void tZolGridEditor::SetAutoSizeColumn(bool value) {
   if (value == autoSizeColumn_) return;
   autoSizeColumn_ = value;

@@ -28,6 +28,13 @@ QStringList tZolGridEditor::CurrentItems() const {
   return {};
 }
 
+void tZolGridEditor::SetImages(tZolImageList* images) {
+  images_ = images;
+  if (auto* combo = dynamic_cast<tZolImageComboBox*>(control_.data())) combo->SetImages(images);
+  if (grid_) grid_->UpdateRowHeights();
+  Repaint();
+}
+
 void tZolGridEditor::SetItemsList(const QStringList* items) {
   itemsList_ = items;
   if (items && !items->isEmpty() && ComboBox()) CopyItems();
@@ -77,6 +84,7 @@ void tZolGridEditor::CreateControl() {
       auto* combo = new QComboBox(parent);
       combo->setEditable(style_ == esDropDown);
       combo->setInsertPolicy(QComboBox::NoInsert);
+      if (combo->isEditable()) combo->setCompleter(nullptr);  // the cell takes what is typed, not a guess
       control_ = combo;
       CopyItems();
       if (combo->isEditable()) {

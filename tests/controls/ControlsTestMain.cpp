@@ -23,7 +23,15 @@ int main(int argc, char** argv) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
+  // "controls_tests TestZolGeneralGrid [QtTest options]" runs that class alone.
+  const bool oneClass = argc > 1 && argv[1][0] != '-';
   int failures = 0;
-  for (const tControlsTestFactory& factory : ControlsTests()) failures += QTest::qExec(factory().get(), argc, argv) != 0;
+  for (const tControlsTestFactory& factory : ControlsTests()) {
+    const std::unique_ptr<QObject> test = factory();
+    if (oneClass && qstrcmp(test->metaObject()->className(), argv[1]) != 0) continue;
+    std::vector<char*> args(argv, argv + argc);
+    if (oneClass) args.erase(args.begin() + 1);
+    failures += QTest::qExec(test.get(), int(args.size()), args.data()) != 0;
+  }
   return failures == 0 ? 0 : 1;
 }
