@@ -2,7 +2,8 @@
 // error font, and a log of the grid's events.
 //   talvex_controls_demo               an interactive window
 //   talvex_controls_demo --shots DIR   saves DIR/grid-<column>.png with each column's input
-//                                      control shown over its selected cell, then quits
+//                                      control shown over its selected cell, and
+//                                      DIR/prompt.png with the not-saved prompt, then quits
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "controls/UnitFileNotSaved.h"
 #include "controls/ZolGeneralGrid.h"
 #include "controls/ZolImageList.h"
 #include "controls/ZolSpinEdit.h"
@@ -124,7 +126,12 @@ struct tDemo {
 
 void SaveShots(tDemo& demo, const QString& folder, int column) {
   if (column > 7) {
-    QApplication::quit();
+    auto* prompt = new TFormFileNotSaved(&demo.window);
+    prompt->show();
+    QTimer::singleShot(300, [prompt, folder] {
+      prompt->grab().save(QDir(folder).filePath("prompt.png"));
+      QApplication::quit();
+    });
     return;
   }
   demo.grid->SetCurrentCell(column, 2);
