@@ -46,6 +46,13 @@ StringView tCapitalisation::Capitalise(StringView word, bool isNew) {
   return entry;
 }
 
+StringView tCapitalisation::CapitaliseWordView(StringView word, bool isNew) {
+  const StringView result = Capitalise(word, isNew);
+  if (!result.empty() && !StartsWithDigit(result)) return result;
+  unstored_.assign(result);
+  return unstored_;
+}
+
 void tCapitalisation::Clear() {
   words_.Clear();
   index_.clear();

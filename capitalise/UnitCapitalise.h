@@ -46,6 +46,8 @@ class tCapitalisation : public tWordList {
   /// CapitaliseWord without a copy: a view of the stored entry, or of word's trimmed text when
   /// nothing is stored. Valid until the list next changes (or word goes away).
   StringView Capitalise(StringView word, bool isNew);
+  /// Capitalise for the token model: valid until the next call, whatever becomes of word.
+  StringView CapitaliseWordView(StringView word, bool isNew) override;
   /// Looks word up without adding it: kUnknown, kSame (also for an empty word), kOtherCase, or,
   /// with replace, kReplaced after overwriting the entry with word's capitalisation.
   int Lookup(StringView word, bool replace);
@@ -90,6 +92,7 @@ class tCapitalisation : public tWordList {
   String privateName_;
   tPathList folders_;
   String sourceFileName_;
+  String unstored_;  // CapitaliseWordView's answer for a word that is not stored
 };
 
 template <typename Source>

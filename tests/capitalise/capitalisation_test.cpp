@@ -84,6 +84,20 @@ TEST(Capitalisation, ManyWordsStayInOrderAndFirstFormWins) {
   EXPECT_EQ(list.Strings(), stored);
 }
 
+TEST(Capitalisation, ViewsForTheTokenModelOutliveTheirWord) {
+  tCapitalisation list;
+  list.Add(u"Begin");
+  tWordList& words = list;
+  String word = u" begin ";
+  StringView view = words.CapitaliseWordView(word, true);
+  word = u"overwritten";
+  EXPECT_EQ(view, u"Begin");
+  word = u" 42 ";
+  view = words.CapitaliseWordView(word, true);
+  word = u" 99 ";
+  EXPECT_EQ(view, u"42");
+}
+
 TEST(Capitalisation, LookupAnswersAndReplaces) {
   struct Case {
     const char16_t* word;
