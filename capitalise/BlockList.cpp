@@ -78,8 +78,8 @@ StringList tBlockList::ToStringList() const {
 }
 
 size_t tBlockList::LowerBound(StringView s) const {
-  const auto block = std::partition_point(blocks_.begin(), blocks_.end(),
-                                          [&](const Block& b) { return Less(b.back(), s); });
+  const auto block =
+      std::partition_point(blocks_.begin(), blocks_.end(), [&](const Block& b) { return Less(b.back(), s); });
   if (block == blocks_.end()) return count_;
   const auto entry = std::lower_bound(block->begin(), block->end(), s, Less);
   return starts_[static_cast<size_t>(block - blocks_.begin())] + static_cast<size_t>(entry - block->begin());

@@ -38,11 +38,19 @@ StringView tCapitalisation::Capitalise(StringView word, bool isNew) {
   const StringView s = TrimmedView(word);
   if (s.empty() || StartsWithDigit(s)) return s;
   if (const auto known = index_.find(s); known != index_.end()) return *known;
-  // A new word: appended when it sorts after every entry, otherwise inserted in order.
-  const size_t lo = words_.Empty() || CompareText(words_.Last(), s) < 0 ? words_.Count() : words_.LowerBound(s);
+  // A new word: appended when it sorts after every entry, otherwise inserted in order; the
+  // private list follows suit.
+  const bool atEnd = words_.Empty() || CompareText(words_.Last(), s) < 0;
+  const size_t lo = atEnd ? words_.Count() : words_.LowerBound(s);
   words_.Insert(lo, String(s));
   const String& entry = *index_.emplace(s).first;
-  if (isNew && privateList_) InsertPrivate(lo, entry);
+  if (isNew && privateList_) {
+    if (atEnd) {
+      AppendPrivate(entry);
+    } else {
+      InsertPrivate(lo, entry);
+    }
+  }
   return entry;
 }
 
@@ -69,8 +77,7 @@ void tCapitalisation::InsertPrivate(size_t lo, const String& s) {
   }
   size_t k = std::min(lo, list.Count() - 1);
   if (CompareText(list[k], s) < 0) {
-    privateSorted_ = privateSorted_ && CompareText(list.Last(), s) <= 0;
-    list.Append(s);
+    AppendPrivate(s);
     return;
   }
   if (privateSorted_) {
@@ -79,6 +86,12 @@ void tCapitalisation::InsertPrivate(size_t lo, const String& s) {
     while (k > 0 && CompareText(list[k - 1], s) > 0) --k;
   }
   list.Insert(k, s);
+}
+
+void tCapitalisation::AppendPrivate(const String& s) {
+  tBlockList& list = *privateList_;
+  privateSorted_ = privateSorted_ && (list.Empty() || CompareText(list.Last(), s) <= 0);
+  list.Append(s);
 }
 
 int tCapitalisation::Lookup(StringView word, bool replace) {

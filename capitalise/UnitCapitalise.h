@@ -82,7 +82,9 @@ class tCapitalisation : public tWordList {
  private:
   void AssignStrings(const StringList& source);
   [[noreturn]] static void FailAssign(const std::type_info& type);
+  /// Places a new word in the private list, looking down from lo, its main-list position.
   void InsertPrivate(size_t lo, const String& s);
+  void AppendPrivate(const String& s);
   bool ReadListFile(const String& path, StringList& lines) const;
 
   tBlockList words_;                         // ascending by CompareText, no two equal

@@ -1,11 +1,11 @@
 // The block storage behind the capitalisation list, against a plain vector: inserting and
 // deleting anywhere across many block splits, and the two searches of an ascending list.
+#include "capitalise/BlockList.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
-
-#include "capitalise/BlockList.h"
 
 namespace {
 
@@ -52,8 +52,10 @@ TEST(BlockList, SearchesAnAscendingList) {
   for (const String& s : model) list.Append(s);
   for (const char16_t* probe : {u"", u"a", u"AB", u"bbb", u"Ee", u"eee", u"f", u"CcC"}) {
     const String s = probe;
-    const size_t lower = static_cast<size_t>(std::lower_bound(model.begin(), model.end(), s, Less) - model.begin());
-    const size_t upper = static_cast<size_t>(std::upper_bound(model.begin(), model.end(), s, Less) - model.begin());
+    const size_t lower =
+        static_cast<size_t>(std::lower_bound(model.begin(), model.end(), s, Less) - model.begin());
+    const size_t upper =
+        static_cast<size_t>(std::upper_bound(model.begin(), model.end(), s, Less) - model.begin());
     EXPECT_EQ(list.LowerBound(s), lower) << ToUtf8(s);
     EXPECT_EQ(list.UpperBound(s, model.size()), upper) << ToUtf8(s);
     EXPECT_EQ(list.UpperBound(s, lower / 2), std::min(upper, lower / 2)) << ToUtf8(s);

@@ -16,7 +16,9 @@ struct tNotAList {
 
 namespace {
 
-StringList Words(std::initializer_list<const char16_t*> words) { return StringList(words.begin(), words.end()); }
+StringList Words(std::initializer_list<const char16_t*> words) {
+  return StringList(words.begin(), words.end());
+}
 
 StringList FeedAll(tCapitalisation& list, const StringList& words) {
   StringList out;
@@ -40,21 +42,36 @@ TEST(Capitalisation, WordsTakeTheirFirstOccurrence) {
     StringList stored;
   };
   const Case cases[] = {
-      {"no list", {}, Words({u"MyVar", u"myvar", u"MYVAR"}), Words({u"MyVar", u"MyVar", u"MyVar"}),
+      {"no list",
+       {},
+       Words({u"MyVar", u"myvar", u"MYVAR"}),
+       Words({u"MyVar", u"MyVar", u"MyVar"}),
        Words({u"MyVar"})},
       {"after every listed word", Words({u"Alpha", u"Beta"}), Words({u"Zeta", u"zeta"}),
        Words({u"Zeta", u"Zeta"}), Words({u"Alpha", u"Beta", u"Zeta"})},
       {"before and between listed words", Words({u"Beta", u"Kilo"}), Words({u"gamma", u"ALPHA", u"Gamma"}),
        Words({u"gamma", u"ALPHA", u"gamma"}), Words({u"ALPHA", u"Beta", u"gamma", u"Kilo"})},
-      {"trimmed of blanks and control characters", {}, Words({u"  Foo\t", u"foo"}), Words({u"Foo", u"Foo"}),
+      {"trimmed of blanks and control characters",
+       {},
+       Words({u"  Foo\t", u"foo"}),
+       Words({u"Foo", u"Foo"}),
        Words({u"Foo"})},
-      {"numbers are never stored", {}, Words({u"123abc", u"4u", u" 4U ", u"4u"}),
-       Words({u"123abc", u"4u", u"4U", u"4u"}), {}},
+      {"numbers are never stored",
+       {},
+       Words({u"123abc", u"4u", u" 4U ", u"4u"}),
+       Words({u"123abc", u"4u", u"4U", u"4u"}),
+       {}},
       {"empty words are never stored", {}, Words({u"", u" \r\n"}), Words({u"", u""}), {}},
-      {"case beyond ASCII makes other words", {}, Words({u"\u00C9mile", u"\u00E9mile", u"\u00C9MILE"}),
-       Words({u"\u00C9mile", u"\u00E9mile", u"\u00C9mile"}), Words({u"\u00C9mile", u"\u00E9mile"})},
-      {"order by code after folding A to Z", {}, Words({u"z", u"_x", u"A", u"["}),
-       Words({u"z", u"_x", u"A", u"["}), Words({u"A", u"z", u"[", u"_x"})},
+      {"case beyond ASCII makes other words",
+       {},
+       Words({u"\u00C9mile", u"\u00E9mile", u"\u00C9MILE"}),
+       Words({u"\u00C9mile", u"\u00E9mile", u"\u00C9mile"}),
+       Words({u"\u00C9mile", u"\u00E9mile"})},
+      {"order by code after folding A to Z",
+       {},
+       Words({u"z", u"_x", u"A", u"["}),
+       Words({u"z", u"_x", u"A", u"["}),
+       Words({u"A", u"z", u"[", u"_x"})},
   };
   for (const Case& c : cases) {
     tCapitalisation list;
@@ -168,6 +185,16 @@ TEST(Capitalisation, NewSourceWordsEnterThePrivateListInOrder) {
   EXPECT_EQ(list.PrivateList()->ToStringList(), Words({u"Alpha", u"Charlie", u"Echo", u"Zeta"}));
 }
 
+// A word that goes to the end of the main list (or into an empty one) is appended to the
+// private list as well, even where a copy into the list has left the two out of step.
+TEST(Capitalisation, WordsAtTheEndOfTheMainListAreAppendedToThePrivateList) {
+  tCapitalisation list;
+  list.LoadPrivate(u"/nonexistent/Unit1.pas");
+  list.CapitaliseWord(u"Zulu", true);
+  list.Assign(Words({u"Alpha", u"Mike"}));
+  EXPECT_EQ(list.PrivateList()->ToStringList(), Words({u"Zulu", u"Alpha", u"Mike"}));
+}
+
 // Thousands of new words, some known to an earlier list, land in the private list in order.
 TEST(Capitalisation, PrivateListStaysSortedForManyWords) {
   tCapitalisation list;
@@ -183,12 +210,15 @@ TEST(Capitalisation, PrivateListStaysSortedForManyWords) {
   StringList fresh;
   for (int i = 0; i < 6000; ++i) {
     const String w = randomWord();
-    const bool isKnown = std::any_of(known.begin(), known.end(), [&](const String& k) { return SameText(k, w); });
-    const bool seen = std::any_of(fresh.begin(), fresh.end(), [&](const String& k) { return SameText(k, w); });
+    const bool isKnown =
+        std::any_of(known.begin(), known.end(), [&](const String& k) { return SameText(k, w); });
+    const bool seen =
+        std::any_of(fresh.begin(), fresh.end(), [&](const String& k) { return SameText(k, w); });
     if (!isKnown && !seen) fresh.push_back(w);
     list.CapitaliseWord(w, true);
   }
-  std::sort(fresh.begin(), fresh.end(), [](const String& a, const String& b) { return CompareText(a, b) < 0; });
+  std::sort(fresh.begin(), fresh.end(),
+            [](const String& a, const String& b) { return CompareText(a, b) < 0; });
   EXPECT_EQ(list.PrivateList()->ToStringList(), fresh);
 }
 

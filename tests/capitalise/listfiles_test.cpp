@@ -1,13 +1,13 @@
 // The capitalisation list's files: public lists, the private list read, merged and written back,
 // the folders searched, and the two guards on private list names.
-#include <gtest/gtest.h>
+#include "capitalise/ListFiles.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "capitalise/ListFiles.h"
 #include "capitalise/UnitCapitalise.h"
 #include "tests/TempFolder.h"
 
@@ -57,7 +57,10 @@ TEST_F(ListFiles, PublicListAddsUnknownWordsAndOverridesOnlyWithPriority) {
       {"without priority", u"Keywords.cap", false, {u"Begin", u"Uses", u"MyVar"}},
       {"with priority", u"Keywords.cap", true, {u"BEGIN", u"Uses", u"MYVAR"}},
       {"no such file", u"Other.cap", true, {u"Begin", u"uses", u"MyVar"}},
-      {"a bad word after the comma names no file", u"Keywords.cap, first", false, {u"Begin", u"uses", u"MyVar"}},
+      {"a bad word after the comma names no file",
+       u"Keywords.cap, first",
+       false,
+       {u"Begin", u"uses", u"MyVar"}},
       {"empty name", u"", false, {u"Begin", u"uses", u"MyVar"}},
   };
   for (const Case& c : cases) {
@@ -162,7 +165,10 @@ TEST_F(ListFiles, PrivateListIsWrittenOnlyToCapFiles) {
     bool written;
   };
   const Case cases[] = {
-      {"profile", false}, {"notes.txt", false}, {"Words.CAP", true}, {"Words.cap", true},
+      {"profile", false},
+      {"notes.txt", false},
+      {"Words.CAP", true},
+      {"Words.cap", true},
   };
   for (const Case& c : cases) {
     src_.Write(c.name, "untouched\r\n");
@@ -224,7 +230,8 @@ TEST_F(ListFiles, FoldersIgnoreRepeatsAndFindTheFirstFile) {
 TEST_F(ListFiles, NewListSearchesTheProgramFolder) {
   tCapitalisation list;
   ASSERT_EQ(list.Folders().Count(), 1);
-  EXPECT_EQ(list.Folders()[0], U(std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/"));
+  EXPECT_EQ(list.Folders()[0],
+            U(std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/"));
 }
 
 }  // namespace
