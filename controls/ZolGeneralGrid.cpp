@@ -48,6 +48,8 @@ TZolGeneralGrid::TZolGeneralGrid(QWidget* parent)
   setSelectionMode(SingleSelection);
   setSelectionBehavior(SelectItems);
   setTabKeyNavigation(true);
+  setVerticalScrollMode(ScrollPerPixel);  // so that a cell can be scrolled to just below the fixed rows
+  setHorizontalScrollMode(ScrollPerPixel);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setMinimumSectionSize(0);
@@ -116,6 +118,7 @@ bool TZolGeneralGrid::SetCurrentCell(int col, int row) {
   const QModelIndex target = model_->index(row, col);
   if (!target.isValid() || IsFixedCell(col, row) || !AskSelectCell(col, row)) return false;
   selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+  scrollTo(target);
   return true;
 }
 

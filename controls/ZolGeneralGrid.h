@@ -75,7 +75,7 @@ class TZolGeneralGrid : public QTableView {
   /// The selected cell; -1 when there is none.
   int Col() const;
   int Row() const;
-  /// Selects a cell (raising OnSelectCell first); answers whether it was selected.
+  /// Selects a cell (raising OnSelectCell first) and scrolls it into view; whether it was selected.
   bool SetCurrentCell(int col, int row);
   bool IsFixedCell(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
   /// The cell's rectangle in viewport coordinates.
@@ -148,6 +148,16 @@ class TZolGeneralGrid : public QTableView {
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void updateGeometries() override;
 
+ public:
+  // Fixed rows and columns stay in place while the rest scrolls (ZolGridFixedCells.cpp).
+  QRect visualRect(const QModelIndex& index) const override;
+  QModelIndex indexAt(const QPoint& position) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
  private:
   friend class tZolGridDelegate;
   friend class tZolGridEditor;
@@ -155,6 +165,9 @@ class TZolGeneralGrid : public QTableView {
   void DrawCell(QPainter& painter, const QRect& rect, int col, int row, bool selected) const;
   tZolGridDrawState DrawState(int col, int row, bool selected) const;
   void DrawBackground(QPainter& painter, const QRect& rect, tZolGridDrawState state) const;
+  void DrawFixedCells(QPainter& painter) const;
+  int FixedHeight() const;  // of the fixed rows together
+  int FixedWidth() const;   // of the fixed columns together
   bool AskSelectCell(int col, int row);
   void EnsureCurrentCell();
   void RefreshCell(int col, int row);

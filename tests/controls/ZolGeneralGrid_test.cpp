@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -98,6 +99,7 @@ class TestZolGeneralGrid : public QObject {
   void TabMovesToTheNextCell();
   void SelectCellCanRefuse();
   void HeldAndAutomaticColumnWidths();
+  void FixedCellsStayWhileScrolling();
   void UpdateRowHeights_data();
   void UpdateRowHeights();
   void FailingHandlerShowsItsMessage();
@@ -465,6 +467,29 @@ void TestZolGeneralGrid::HeldAndAutomaticColumnWidths() {
   g.grid->SetCellText(2, 2, wide + wide);
   QCOMPARE(g.grid->ColWidths(2), std::max(before, wanted));
   QCOMPARE(g.grid->ColWidths(1), 80);  // a held column ignores the grid's automatic width
+}
+
+void TestZolGeneralGrid::FixedCellsStayWhileScrolling() {
+  tGrid g;
+  g.grid->SetRowCount(40);
+  g.grid->SetColCount(30);
+  g.window.resize(300, 200);
+  QVERIFY(ShowActive(g.window));
+  g.grid->verticalScrollBar()->setValue(g.grid->verticalScrollBar()->maximum());
+  g.grid->horizontalScrollBar()->setValue(g.grid->horizontalScrollBar()->maximum());
+  int col = -1, row = -1;
+  QVERIFY(g.grid->MouseToCell(QPoint(g.grid->viewport()->width() - 5, 2), col, row));  // along the top: the title row
+  QCOMPARE(row, 0);
+  QVERIFY(col > 5);
+  QCOMPARE(g.grid->CellRect(col, 0).top(), 0);
+  QVERIFY(g.grid->MouseToCell(QPoint(2, g.grid->viewport()->height() - 5), col, row));  // along the left: the fixed column
+  QCOMPARE(col, 0);
+  QVERIFY(row > 5);
+  QCOMPARE(g.grid->CellRect(0, row).left(), 0);
+  // A selected cell is scrolled to just below and right of the fixed cells, not under them.
+  g.grid->SetCurrentCell(1, 1);
+  QCOMPARE(g.grid->CellRect(1, 1).top(), g.grid->RowHeights(0));
+  QCOMPARE(g.grid->CellRect(1, 1).left(), g.grid->ColWidths(0));
 }
 
 void TestZolGeneralGrid::UpdateRowHeights_data() {

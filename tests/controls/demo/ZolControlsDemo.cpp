@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "controls/UnitFileNotSaved.h"
@@ -125,7 +126,20 @@ struct tDemo {
 };
 
 void SaveShots(tDemo& demo, const QString& folder, int column) {
-  if (column > 7) {
+  if (column == 8) {  // many rows, scrolled: the title row and the handle column stay
+    demo.grid->SetRowCount(30);
+    demo.window.resize(600, 360);
+    QTimer::singleShot(200, [&demo, folder] {
+      demo.grid->verticalScrollBar()->setValue(demo.grid->verticalScrollBar()->maximum());
+      demo.grid->horizontalScrollBar()->setValue(90);
+      QTimer::singleShot(200, [&demo, folder] {
+        demo.window.grab().save(QDir(folder).filePath("grid-scrolled.png"));
+        SaveShots(demo, folder, 9);
+      });
+    });
+    return;
+  }
+  if (column > 8) {
     auto* prompt = new TFormFileNotSaved(&demo.window);
     prompt->show();
     QTimer::singleShot(300, [prompt, folder] {
