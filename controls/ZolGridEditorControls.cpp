@@ -172,7 +172,7 @@ void tZolGridEditor::ControlChanged(const QString& text, bool fitWidth) {
 }
 
 void tZolGridEditor::FocusChanged(QWidget* old, QWidget* now) {
-  if (!control_ || control_->isHidden()) return;
+  if (!grid_ || !control_ || control_->isHidden()) return;  // no grid: the control is going with it
   const auto inside = [this](QWidget* w) { return w && (w == control_ || control_->isAncestorOf(w)); };
   if (!inside(old) || inside(now)) return;
   // Focus going to another window (a popup, a message box, another program) is no exit.

@@ -552,6 +552,16 @@ void TestZolGeneralGrid::EditorsAndGridOutliveEachOther() {
   QVERIFY(editor.Control() == nullptr);  // it sat on the grid and went with it
   editor.SetStyle(esSpinEdit);            // still usable on its own
   QVERIFY(editor.SpinEdit() != nullptr);
+
+  tGrid shown;  // a grid destroyed while its control has the focus
+  tZolGridEditor& focused = shown.Editor(2, esDropDown);
+  QVERIFY(ShowActive(shown.window));
+  shown.Select(2, 1);
+  QVERIFY(tGrid::Over(focused, 2, 1));
+  delete shown.grid;
+  tGrid::Settle();
+  QVERIFY(focused.ZolGrid() == nullptr);
+  QVERIFY(focused.Control() == nullptr);
 }
 
 TALVEX_CONTROLS_TEST(TestZolGeneralGrid)
