@@ -71,6 +71,9 @@ class tZolSpinEditControl : public tZolChangingControl {
   virtual void SetMaxValue(int value) = 0;
   /// Whether the text typed into it is a valid number.
   virtual bool IsValid() const { return true; }
+  /// Whether the user may type into it and use its buttons; a spin edit that is not editable
+  /// also takes its parent's background.
+  virtual void SetEditable(bool /*editable*/) {}
 };
 
 /// A combo box or a radio group: a list of items with one selected.

@@ -218,6 +218,10 @@ class tZolBaseProperty {
   virtual void RefreshControl(bool /*flushed*/) {}
   /// The change handler a bound control had before binding; called after the property's own.
   tChangeHandler ChainedOnChange;
+  /// Calls ChainedOnChange when set (through a copy: the handler may well rebind the control).
+  void CallChainedOnChange() const {
+    if (const tChangeHandler chained = ChainedOnChange) chained();
+  }
 
  private:
   friend class tZolPropertyList;
@@ -315,23 +319,42 @@ class tZolSimpleProperty : public tZolBaseProperty {
   String comment_;
 };
 
-/// Free text; can be bound to an edit.
+/// Free text; can be bound to an edit (or a masked edit), which then shows the value and
+/// writes every change of its text straight into the property.
 class tZolTextProperty : public tZolSimpleProperty {
  public:
+  /// Gives a bound edit its former change handler back.
+  ~tZolTextProperty() override;
+
   tZolEditControl* Edit() const { return edit_; }
-  /// Settings for a bound edit: 0 = no limit.
+  /// Binds control (none: unbinds). The edit's change handler is kept and called after the
+  /// property's own; the edit takes Enabled, the settings below and the translated value.
+  /// Throws "Editor type not recognised for <Name>" for a control that is no edit, and then
+  /// leaves the binding as it was.
+  void BindEdit(tZolControl* control);
+  /// The bound edit's change handler: its text becomes the value.
+  void EditChanged();
+  /// Also enables or disables a bound edit.
+  void SetEnabled(bool enabled) override;
+
+  /// Settings for a bound edit (pushed into it when bound, and at once while bound): 0 = no limit.
   int MaxLength() const { return maxLength_; }
-  void SetMaxLength(int length) { maxLength_ = length; }
+  void SetMaxLength(int length);
   bool Password() const { return password_; }
-  void SetPassword(bool hidden) { password_ = hidden; }
+  void SetPassword(bool hidden);
   bool NumbersOnly() const { return numbersOnly_; }
-  void SetNumbersOnly(bool digitsOnly) { numbersOnly_ = digitsOnly; }
+  void SetNumbersOnly(bool digitsOnly);
 
  protected:
   using tZolSimpleProperty::tZolSimpleProperty;
   bool HasBoundControl() const override { return edit_ != nullptr; }
+  /// Shows the value (and calls the former handler) when the edit shows something else.
+  void RefreshControl(bool flushed) override;
 
   tZolEditControl* edit_ = nullptr;
+
+ private:
+  bool filling_ = false;  // the edit's change is the property's own doing
 
  private:
   int maxLength_ = 0;
@@ -339,18 +362,29 @@ class tZolTextProperty : public tZolSimpleProperty {
   bool numbersOnly_ = false;
 };
 
-/// "TRUE" or "FALSE"; initially "FALSE".
+/// "TRUE" or "FALSE"; initially "FALSE". Can be bound to a check box.
 class tZolBooleanProperty : public tZolSimpleProperty {
  public:
+  /// Gives a bound check box its former change handler back.
+  ~tZolBooleanProperty() override;
+
   /// The value is "TRUE" exactly (case matters).
   bool GetAsBoolean() const;
+  /// Also ticks or clears a bound check box at once (even inside an update bracket).
   void SetAsBoolean(bool value);
   void Clear() override;
   tZolCheckBoxControl* CheckBox() const { return checkBox_; }
+  /// Binds box (none: unbinds), keeping its change handler to call after the property's own.
+  void BindCheckBox(tZolCheckBoxControl* box);
+  /// The bound box's change handler: its tick becomes the value.
+  void CheckBoxChanged();
+  /// Also enables or disables a bound check box.
+  void SetEnabled(bool enabled) override;
 
  protected:
   using tZolSimpleProperty::tZolSimpleProperty;
   bool HasBoundControl() const override { return checkBox_ != nullptr; }
+  void RefreshControl(bool flushed) override;
 
   tZolCheckBoxControl* checkBox_ = nullptr;
 };
@@ -382,15 +416,36 @@ class tZolBaseIntegerProperty : public tZolSimpleProperty {
 /// ("007", "") is written with the canonical form as comment.
 class tZolIntegerProperty : public tZolBaseIntegerProperty {
  public:
+  /// Gives a bound spin edit its former change handler back.
+  ~tZolIntegerProperty() override;
+
   String GetComment() const override;
   bool IsDefault() const override;
   tZolSpinEditControl* SpinEdit() const { return spinEdit_; }
+  /// Binds spin (none: unbinds), keeping its change handler to call after the property's own;
+  /// the spin edit takes Enabled, the bounds and the value.
+  void BindSpinEdit(tZolSpinEditControl* spin);
+  /// The bound spin edit's change handler: a valid number becomes the value.
+  void SpinEditChanged();
+
+  // These pass the value and the bounds on to a bound spin edit.
+  void SetAsInteger(int value) override;
+  void SetMinValue(int value) override;
+  void SetMaxValue(int value) override;
+  /// A bound spin edit follows: enabled, editable and buttons shown, and the bounds again.
+  void SetEnabled(bool enabled) override;
 
  protected:
   using tZolBaseIntegerProperty::tZolBaseIntegerProperty;
   bool HasBoundControl() const override { return spinEdit_ != nullptr; }
+  void RefreshControl(bool flushed) override;
 
   tZolSpinEditControl* spinEdit_ = nullptr;
+
+ private:
+  /// Shows the value when the spin edit shows another (and the value is a number).
+  void SyncSpinEdit();
+  bool filling_ = false;  // the spin edit's change is the property's own doing
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -566,6 +621,12 @@ class tMemoProperty : public tZolBaseProperty {
   /// Shows the lines in memo without the memo's change reaching the property.
   void LoadInto(tZolMemoControl& memo);
   tZolMemoControl* Memo() const { return memo_; }
+  /// Binds memo (none: unbinds). A memo that was bound is disabled and gets its former change
+  /// handler back, keeping what it shows; a newly bound memo shows the lines (without marking
+  /// anything modified), is enabled, and writes every change back into the property.
+  void BindMemo(tZolMemoControl* memo);
+  /// The bound memo's change handler: its lines become the property's.
+  void MemoChanged();
 
   void Clear() override;
   bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
@@ -575,8 +636,11 @@ class tMemoProperty : public tZolBaseProperty {
 
  protected:
   using tZolBaseProperty::tZolBaseProperty;
+  /// Disables a bound memo and gives it its former change handler back.
   ~tMemoProperty() override;
   bool HasBoundControl() const override { return memo_ != nullptr; }
+  /// Shows the lines when the memo shows others (lines set by the program, not typed).
+  void RefreshControl(bool flushed) override;
   /// Set while the property fills its memo: the memo's changes are then ignored.
   bool SuppressFeedback() const { return suppressFeedback_; }
 
@@ -745,8 +809,21 @@ class tZolObjectArray : public tZolItemArray {
   bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
   void Undo(int code, const String& text) override;
 
+  /// Gives bound spin edits their former change handlers back.
+  ~tZolObjectArray() override;
+
+  // Spin edits that show, and set, the last index and the item count. Binding keeps the spin
+  // edit's change handler to call after the array's own (none: unbinds).
   tZolSpinEditControl* MaxIndexEdit() const { return maxIndexEdit_; }
   tZolSpinEditControl* CountEdit() const { return countEdit_; }
+  void BindMaxIndexEdit(tZolSpinEditControl* spin);
+  void BindCountEdit(tZolSpinEditControl* spin);
+  /// A valid number that differs from MaxIndex resizes the array to it.
+  virtual void MaxIndexEditChanged();
+  /// A valid number that differs from the item count resizes the array to it.
+  virtual void CountEditChanged();
+  /// Also enables or disables the spin edits (editing and buttons included).
+  void SetEnabled(bool enabled) override;
 
   // After an append or a delete; exceptions raised by these handlers are ignored.
   tIndexEvent OnMaxChanged;
@@ -767,6 +844,7 @@ class tZolObjectArray : public tZolItemArray {
   void SyncSpinEdits();
 
   tZolItemClass itemClass_;
+  bool filling_ = false;  // the spin edits' changes are the array's own doing
 };
 
 /// Numbered items without an item class: items come from CreateNamedChild (none here) or,

@@ -118,5 +118,5 @@ void tZolBaseEnumProperty::RefreshControl(bool) { RebuildItems(); }
 
 void tZolBaseEnumProperty::ItemChosen() {
   SetAsInteger(ItemIndexToValue(selector_.ItemIndex()));
-  if (ChainedOnChange) ChainedOnChange();
+  CallChainedOnChange();
 }

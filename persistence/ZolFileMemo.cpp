@@ -4,10 +4,6 @@
 #include "persistence/Zolparse.h"
 #include "platform/TextFile.h"
 
-tMemoProperty::~tMemoProperty() {
-  if (memo_) memo_->SetEnabled(false);
-}
-
 String tMemoProperty::HeaderText() const { return TypeWord() + u" " + Name(); }
 
 const String& tMemoProperty::TextLine(int i) const { return lines_.at(static_cast<size_t>(i)); }
@@ -66,7 +62,7 @@ bool tMemoProperty::Read(const StringList& lines, int& lineIndex, tErrorList* er
     ++lineIndex;
     if (SameText(parts.Name, endText)) {
       if (memo_) LoadInto(*memo_);
-      if (ChainedOnChange) ChainedOnChange();
+      CallChainedOnChange();
       return ok;
     }
     lines_.push_back(parts.Comment);

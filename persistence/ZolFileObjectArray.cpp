@@ -18,12 +18,6 @@ void tZolObjectArray::SetMaxIndex(int n) {
   NotifyAfterChange(this, zc_ArraySize, IntToStr(MaxIndex()));
 }
 
-void tZolObjectArray::SyncSpinEdits() {
-  const int count = ChildCount();
-  if (maxIndexEdit_ && maxIndexEdit_->Value() != count - 1) maxIndexEdit_->SetValue(count - 1);
-  if (countEdit_ && countEdit_->Value() != count) countEdit_->SetValue(count);
-}
-
 void tZolObjectArray::CountChanged() {
   SyncSpinEdits();
   try {
