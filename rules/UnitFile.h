@@ -1,0 +1,402 @@
+// UnitFile: the rule set (one rule file in memory), its sections and rules, the section stack
+// that the section actions drive, and the configuration file that names the rule file.
+//
+// Every object of the rule set except the stack entries is a property (persistence/ZolFile.h),
+// so the whole rule set is read and written as one property file:
+//
+//   tBeautifierFile "Beautifier File"                     the rule set
+//     tBeautifierRuleBlockArray "Rule Blocks"             sections; item 0 is the global section
+//       tBeautifierRuleBlock "Item"( n )                  Name, Unit Indent, Rules
+//         tBeautifierRuleList "Rules"
+//           tBeautifierRule "Item"( n )                   Rule Type, Rule Value, Rule Action,
+//                                                         Rule Action Parm, Stop if successful,
+//                                                         Rule Block (a reference to a section)
+//     tMemoProperty "Capitalisation", tMemoProperty "Comments"
+//
+// The program works with one rule set at a time, the current rule set (CurrentRuleSet). The
+// configuration (tBeautifierCfgFile) creates it and opens the rule file into it whenever its
+// "Rule File" value is set. Sections and rules are owned by their arrays; a rule's section
+// reference and the stack entries own nothing.
+//
+// The apply-rules driver reads rules for every token: the getters it uses (GetRuleType,
+// GetAction, GetParm, GetStop, Matches, RuleTypes) answer from values that the rule keeps up
+// to date whenever one of its properties changes, with the same results and the same errors as
+// reading the properties afresh.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "persistence/ZolFile.h"
+#include "platform/Strings.h"
+#include "rules/RuleMatch.h"
+#include "tokenizer/UnitSplitString.h"
+
+/// What a rule does to the token it matches. One byte; the values are fixed (rule files store
+/// their identifiers).
+enum tRuleActionType : uint8_t {
+  ra_None = 0,
+  ra_Space_Before = 1,  ///< ra_Space_Before to ra_Tabstop_After take the parm as argument
+  ra_Space_After = 2,
+  ra_Line_Before = 3,
+  ra_Line_After = 4,
+  ra_Change_Indent_Before = 5,
+  ra_Change_Indent_After = 6,
+  ra_New_Indent_Before = 7,
+  ra_New_Indent_After = 8,
+  ra_Tabstop_Before = 9,
+  ra_Tabstop_After = 10,
+  ra_Change_Section = 11,     ///< these three name a section through "Rule Block"
+  ra_Enter_Subsection = 12,
+  ra_Change_Subsection = 13,
+  ra_Exit_Subsection = 14,    ///< the parm: levels to leave (0 or less counts as 1)
+};
+inline constexpr int kRuleActionTypeCount = 15;
+
+/// The identifiers of the actions, indexed by value: the one table that readers, writers and
+/// lists of action names use.
+inline constexpr const char16_t* kRuleActionTypeNames[kRuleActionTypeCount] = {
+    u"ra_None",           u"ra_Space_Before",         u"ra_Space_After",         u"ra_Line_Before",
+    u"ra_Line_After",     u"ra_Change_Indent_Before", u"ra_Change_Indent_After", u"ra_New_Indent_Before",
+    u"ra_New_Indent_After", u"ra_Tabstop_Before",     u"ra_Tabstop_After",       u"ra_Change_Section",
+    u"ra_Enter_Subsection", u"ra_Change_Subsection",  u"ra_Exit_Subsection"};
+
+namespace unitfile_detail {
+template <class T, size_t N>
+constexpr std::array<tZolEnumMember<T>, N> EnumMembers(const char16_t* const (&names)[N]) {
+  std::array<tZolEnumMember<T>, N> members{};
+  for (size_t i = 0; i < N; ++i) members[i] = {static_cast<T>(i), names[i]};
+  return members;
+}
+}  // namespace unitfile_detail
+
+template <>
+struct tZolEnumInfo<tExpressionType> {
+  static constexpr auto Members = unitfile_detail::EnumMembers<tExpressionType>(kExpressionTypeNames);
+};
+
+template <>
+struct tZolEnumInfo<tRuleActionType> {
+  static constexpr auto Members = unitfile_detail::EnumMembers<tRuleActionType>(kRuleActionTypeNames);
+};
+
+/// The rule file the configuration names when it has none of its own.
+inline constexpr StringView kDefaultRuleFileName = u"TalvexBeautifier.tvx";
+
+class tBeautifierFile;
+class tBeautifierRuleBlock;
+class tBeautifierRuleBlockArray;
+
+// ---------------------------------------------------------------------------------------------
+/// A rule's token type. Every change records the new type in the RuleTypes of the section that
+/// owns the rule (et_None and texts that name no type are not recorded).
+class tRuleType : public tZolEnum<tExpressionType> {
+ public:
+  void Changed(tZolBaseProperty* changedBy) override;
+
+ protected:
+  using tZolEnum<tExpressionType>::tZolEnum;
+};
+
+/// A rule's action.
+class tRuleAction : public tZolEnum<tRuleActionType> {
+ protected:
+  using tZolEnum<tRuleActionType>::tZolEnum;
+};
+
+/// A rule's reference to a section of its rule set, written as "Item( n )".
+class tBeautifierRuleBlockPointer : public tZolPointer {
+ protected:
+  using tZolPointer::tZolPointer;
+};
+
+// ---------------------------------------------------------------------------------------------
+/// What the section array and the rule lists share. Their items are all of the item class, so
+/// GetSection and GetRule need no checks: a line inside the array that names no item is
+/// dropped when read (reported as "Unexpected ..."), and items read beyond the array's "Max"
+/// line are counted in (reported as a warning). Items are numbered by position when written.
+class tBeautifierItemArray : public tZolObjectArray {
+ public:
+  tZolBaseProperty* CreateNamedChild(const String& name, const String& index, const String& value,
+                                     const String& comment, tErrorList* errors) override;
+  bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
+  void Write(StringList& lines, bool shortFormat, int indent) override;
+
+ protected:
+  tBeautifierItemArray(const String& name, tZolItemClass itemClass, tZolCompoundProperty* owner);
+  virtual bool IsItem(const tZolBaseProperty& child) const = 0;
+  /// The line (from 0) an item was last read from; -1 when none.
+  virtual int ItemSourceLine(const tZolBaseProperty& item) const = 0;
+
+ private:
+  /// After a read: drops the children that are not items and makes MaxIndex count the items.
+  void Settle(tErrorList* errors);
+
+  int* readingLine_ = nullptr;  // the reader's line index while the array reads its body
+  tErrorList strays_;           // the lines that named no item, as "Unexpected" messages
+};
+
+// ---------------------------------------------------------------------------------------------
+/// One rule: when a token of its type matches its value, its action is carried out.
+class tBeautifierRule : public tZolCompoundProperty {
+ public:
+  // The children, in the order in which they are written.
+  tRuleType* RuleType = nullptr;                      // "Rule Type"
+  tZolTextProperty* RuleValue = nullptr;              // "Rule Value": the pattern
+  tRuleAction* RuleAction = nullptr;                  // "Rule Action"
+  tZolIntegerProperty* RuleActionParm = nullptr;      // "Rule Action Parm"
+  tZolBooleanProperty* StopIfSuccessful = nullptr;    // "Stop if successful"
+  tBeautifierRuleBlockPointer* RuleBlock = nullptr;   // "Rule Block"
+
+  /// The ordinal of the token type; -1 when the stored text names no type.
+  int GetRuleType() const { return type_; }
+  /// Stores the identifier of ordinal (masked to its low 7 bits).
+  void SetRuleType(int ordinal);
+  String GetRuleTypeText() const;
+  const String& GetRuleValue() const { return value_; }
+  void SetRuleValue(const String& text);
+  /// The ordinal of the action; -1 when the stored text names no action.
+  int GetAction() const { return action_; }
+  void SetAction(int ordinal);
+  String GetActionText() const;
+  /// The parm; an empty text reads as 0. Throws the conversion error for a text that is no
+  /// integer.
+  int GetParm() const { return parmValid_ ? parm_ : ParmFromText(); }
+  void SetParm(int parm);
+  bool GetStop() const { return stop_; }
+  void SetStop(bool stop);
+  /// The name of the referenced section; empty when the reference is unset.
+  String GetSectionName() const;
+  /// Points "Rule Block" at the first section with that name (ignoring case); an empty name or
+  /// one that no section has leaves the reference unset.
+  void SetSectionByName(const String& name);
+  /// Whether a token text matches the rule value. Throws the matcher's error when the match
+  /// reaches a malformed backslash.
+  bool Matches(StringView text) const { return pattern_.Matches(text); }
+  /// Copies type, value, action, parm, stop flag and the very section source refers to.
+  void CopyRule(const tBeautifierRule& source);
+  /// The rule set that owns the rule; none for a rule outside one.
+  tBeautifierFile* RuleSet() const;
+  /// The line (from 0) of the rule's "Object Item" header in the file it was last read from;
+  /// -1 when it was not read from a file.
+  int SourceLine() const { return sourceLine_; }
+
+  /// The defaults: type et_None, empty value, action ra_None, parm 0, no section, stop TRUE.
+  void Clear() override;
+  void Changed(tZolBaseProperty* changedBy) override;
+  bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
+
+ protected:
+  tBeautifierRule(const String& name, tZolCompoundProperty* owner);
+
+ private:
+  /// Takes the new value of the child that changed (every child when changedBy is another).
+  void Refresh(const tZolBaseProperty* changedBy);
+  int ParmFromText() const;
+
+  tBeautifierRuleBlockArray* sections_ = nullptr;  // where "Rule Block" finds its sections
+  int type_ = -1;
+  int action_ = -1;
+  int parm_ = 0;
+  bool parmValid_ = true;
+  bool stop_ = false;
+  String value_;
+  tCompiledPattern pattern_{StringView()};
+  int sourceLine_ = -1;
+};
+
+/// The rules of one section, in the order in which they are tried.
+class tBeautifierRuleList : public tBeautifierItemArray {
+ public:
+  int RuleCount() const { return ChildCount(); }
+  /// The rule at index; an index outside the list is the list error.
+  tBeautifierRule& GetRule(int index) const { return static_cast<tBeautifierRule&>(*Child(index)); }
+  /// A new rule at index (appended for -1) with a copy of rule.
+  tBeautifierRule& InsertCopy(const tBeautifierRule& rule, int index);
+
+ protected:
+  tBeautifierRuleList(const String& name, tZolCompoundProperty* owner);
+  bool IsItem(const tZolBaseProperty& child) const override;
+  int ItemSourceLine(const tZolBaseProperty& item) const override;
+};
+
+// ---------------------------------------------------------------------------------------------
+/// One section: a name, a unit indent and its rules.
+class tBeautifierRuleBlock : public tZolCompoundProperty {
+ public:
+  tZolTextProperty* SectionName = nullptr;   // "Name"
+  tZolIntegerProperty* UnitIndent = nullptr; // "Unit Indent": 0 = the global section's applies
+  tBeautifierRuleList* Rules = nullptr;      // "Rules"
+
+  const String& GetName() const { return name_; }
+  void SetName(const String& name);
+  /// Throws the conversion error for a stored text that is no integer.
+  int GetUnitIndent() const { return UnitIndent->GetAsInteger(); }
+  void SetUnitIndent(int indent);
+  /// The own unit indent when it is not 0, else the global section's (which may be 0 too).
+  int EffectiveUnitIndent() const;
+  /// The token types of the section's rules, bit n for type n. Only ever grows, so it may
+  /// also hold types that no rule has any more.
+  uint16_t RuleTypes() const { return ruleTypes_; }
+  bool HasRuleType(int type) const { return type >= 0 && type < 16 && (ruleTypes_ >> type & 1u) != 0; }
+  /// The rule set that owns the section.
+  tBeautifierFile* RuleSet() const;
+  /// The line (from 0) of the section's header in the file it was last read from; -1 if none.
+  int SourceLine() const { return sourceLine_; }
+
+  void Clear() override;
+  void Changed(tZolBaseProperty* changedBy) override;
+  bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
+
+ protected:
+  tBeautifierRuleBlock(const String& name, tZolCompoundProperty* owner);
+
+ private:
+  friend class tRuleType;
+  void AddRuleType(int type);
+
+  tBeautifierRuleBlockArray* sections_ = nullptr;  // the array the section belongs to
+  String name_;
+  uint16_t ruleTypes_ = 0;
+  int sourceLine_ = -1;
+};
+
+/// One entry of the section stack: the section pushed, and the indent to go back to when the
+/// entry is left or replaced.
+class tBeautifierPushBlock {
+ public:
+  tBeautifierPushBlock(tBeautifierRuleBlock* section, int savedIndent);
+  /// None when no section had the name pushed (or the section has since been deleted).
+  tBeautifierRuleBlock* Section() const { return alive_.expired() ? nullptr : section_; }
+  int SavedIndent = 0;
+
+ private:
+  tBeautifierRuleBlock* section_;
+  std::weak_ptr<const void> alive_;
+};
+
+/// The sections of a rule set, and the section stack that the section actions drive during a
+/// run. The stack lives in memory only; every run starts by clearing it.
+class tBeautifierRuleBlockArray : public tBeautifierItemArray {
+ public:
+  int SectionCount() const { return ChildCount(); }
+  /// The section at index (0 is the global section); outside the array, the list error.
+  tBeautifierRuleBlock& GetSection(int index) const {
+    return static_cast<tBeautifierRuleBlock&>(*Child(index));
+  }
+  /// The first section whose name equals name ignoring case; none when there is none.
+  tBeautifierRuleBlock* FindSection(StringView name) const;
+  /// list := "<New>" (withNew only), then the names of sections 1 to the last.
+  void GetSectionNames(StringList& list, bool withNew) const;
+  /// One section remains (or is made): "Global" with unit indent 2, its rules cleared.
+  void Clear() override;
+
+  // The section stack ---------------------------------------------------------------------------
+  /// Pushes an entry for FindSection(name); the first entry's section becomes the base section.
+  const tBeautifierPushBlock& PushSection(const String& name, int savedIndent);
+  /// Takes the top entry off. Throws "List index out of bounds (-1)" on an empty stack.
+  tBeautifierPushBlock PopSection();
+  /// Replaces the top entry (if any) by one for name, passing its saved indent on; answers it
+  /// (0 on an empty stack).
+  int ReplaceTop(const String& name);
+  /// Leaves every entry but the bottom one and replaces that: answers its saved indent.
+  int ChangeSection(const String& name);
+  /// Pushes name with the current indent.
+  void EnterSubsection(const String& name, int indent);
+  /// Replaces the top entry at depth 2 or more (answering its saved indent); else pushes name
+  /// with 0 and answers 0.
+  int ChangeSubsection(const String& name);
+  /// Leaves the top entry: answers its saved indent. Throws on an empty stack, like PopSection.
+  int ExitSubsection();
+  void ClearSectionStack() { stack_.clear(); }
+  /// The top entry's section at depth 2 or more; none otherwise.
+  tBeautifierRuleBlock* TopSection() const { return stack_.size() >= 2 ? stack_.back().Section() : nullptr; }
+  /// The bottom entry's section; none on an empty stack.
+  tBeautifierRuleBlock* BaseSection() const { return stack_.empty() ? nullptr : stack_.front().Section(); }
+  int StackDepth() const { return static_cast<int>(stack_.size()); }
+
+ protected:
+  tBeautifierRuleBlockArray(const String& name, tZolCompoundProperty* owner);
+  bool IsItem(const tZolBaseProperty& child) const override;
+  int ItemSourceLine(const tZolBaseProperty& item) const override;
+
+ private:
+  std::vector<tBeautifierPushBlock> stack_;  // bottom first
+};
+
+// ---------------------------------------------------------------------------------------------
+/// The rule set: the root of a rule file.
+class tBeautifierFile : public tZolFileProperty {
+ public:
+  tBeautifierRuleBlockArray* RuleBlocks;  // "Rule Blocks"
+  tMemoProperty* Capitalisation;          // "Capitalisation": one word per line
+  tMemoProperty* Comments;                // "Comments": the user's notes
+
+  /// Set by the command-line run only (never saved): the folder of the source file, with its
+  /// trailing separator, and its file name.
+  String SourceFolder;
+  String SourceFileName;
+
+  tBeautifierRuleBlock& GetSection(int index) const { return RuleBlocks->GetSection(index); }
+  tBeautifierRuleBlock& GlobalSection() const { return RuleBlocks->GetSection(0); }
+  tBeautifierRuleBlock* FindSection(StringView name) const { return RuleBlocks->FindSection(name); }
+
+  // The section stack, kept by the section array.
+  tBeautifierRuleBlock* TopSection() const { return RuleBlocks->TopSection(); }
+  tBeautifierRuleBlock* BaseSection() const { return RuleBlocks->BaseSection(); }
+  int ChangeSection(const String& name) { return RuleBlocks->ChangeSection(name); }
+  void EnterSubsection(const String& name, int indent) { RuleBlocks->EnterSubsection(name, indent); }
+  int ChangeSubsection(const String& name) { return RuleBlocks->ChangeSubsection(name); }
+  int ExitSubsection() { return RuleBlocks->ExitSubsection(); }
+  void ClearSectionStack() { RuleBlocks->ClearSectionStack(); }
+
+ protected:
+  explicit tBeautifierFile(const String& name = u"Beautifier File", tZolCompoundProperty* owner = nullptr);
+};
+
+/// The current rule set; none until the configuration (or a caller) creates one.
+tBeautifierFile* CurrentRuleSet();
+/// The current rule set, made with the default content when there is none.
+tBeautifierFile& EnsureCurrentRuleSet();
+/// Makes ruleSet the current rule set, freeing the one before; nullptr just frees it.
+void SetCurrentRuleSet(std::unique_ptr<tBeautifierFile> ruleSet);
+
+// ---------------------------------------------------------------------------------------------
+/// The configuration's "Rule File" value. Setting it opens the current rule set (creating it
+/// first when there is none) from that path, every time, also when the text is unchanged; a
+/// bare file name is taken in the configuration file's folder.
+class tBeautifierFileName : public tZolTextProperty {
+ public:
+  void SetValue(const String& text) override;
+  /// The path the text stands for: a bare file name joined to the configuration's folder.
+  String ResolvedPath(const String& text) const;
+
+ protected:
+  using tZolTextProperty::tZolTextProperty;
+};
+
+/// The configuration: the rule file to use and the rule editor's sample text. Its file is the
+/// program's path with ".cfg" unless a location is given.
+class tBeautifierCfgFile : public tZolCfgFile {
+ public:
+  tBeautifierFileName* RuleFile = nullptr;  // "Rule File"
+  tMemoProperty* TestFile = nullptr;        // "Test File"
+
+  /// Opens fileName, or the configuration's location when it is empty (a missing file there is
+  /// no error). When no file exists at the resulting FileName, "Rule File" becomes the
+  /// configuration's folder with "TalvexBeautifier.tvx", which leaves the configuration
+  /// modified.
+  bool Open(const String& fileName) override;
+  /// Where the configuration is read from and saved to when no other name is given.
+  const String& Location() const { return location_; }
+  /// The folder of FileName (of Location while FileName is empty), with its separator.
+  String Folder() const;
+
+ protected:
+  explicit tBeautifierCfgFile(String location = tZolCfgFile::DefaultLocation());
+
+ private:
+  String location_;
+};

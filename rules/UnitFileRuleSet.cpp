@@ -1,0 +1,27 @@
+// The rule set and the one current rule set of the program.
+#include "rules/UnitFile.h"
+
+tBeautifierFile::tBeautifierFile(const String& name, tZolCompoundProperty* owner)
+    : tZolFileProperty(name, owner),
+      RuleBlocks(Make<tBeautifierRuleBlockArray>(u"Rule Blocks", this)),
+      Capitalisation(Make<tMemoProperty>(u"Capitalisation", this)),
+      Comments(Make<tMemoProperty>(u"Comments", this)) {}
+
+namespace {
+
+std::unique_ptr<tBeautifierFile>& CurrentRuleSetSlot() {
+  static std::unique_ptr<tBeautifierFile> current;
+  return current;
+}
+
+}  // namespace
+
+tBeautifierFile* CurrentRuleSet() { return CurrentRuleSetSlot().get(); }
+
+tBeautifierFile& EnsureCurrentRuleSet() {
+  auto& current = CurrentRuleSetSlot();
+  if (!current) current = tZolBaseProperty::MakeRoot<tBeautifierFile>();
+  return *current;
+}
+
+void SetCurrentRuleSet(std::unique_ptr<tBeautifierFile> ruleSet) { CurrentRuleSetSlot() = std::move(ruleSet); }
