@@ -1,0 +1,261 @@
+#include "rules/UnitApplyRules.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "capitalise/UnitCapitalise.h"
+#include "platform/Error.h"
+#include "rules/UnitFile.h"
+#include "tokenizer/WordList.h"
+
+namespace {
+
+// The rules of one section for each token type, in section order, so a token only meets the
+// rules of its own type. Built once per section and run: rules do not change during a run.
+struct tSectionIndex {
+  std::array<std::vector<std::pair<const tBeautifierRule*, int>>, 16> byType;  // rule, position
+};
+
+// Makes a capitalisation list the current word list for the length of a run.
+class tCurrentWordList {
+ public:
+  explicit tCurrentWordList(tWordList* list) { SetCurrentWordList(list); }
+  ~tCurrentWordList() { SetCurrentWordList(nullptr); }
+  tCurrentWordList(const tCurrentWordList&) = delete;
+  tCurrentWordList& operator=(const tCurrentWordList&) = delete;
+};
+
+// Finds the source line and column of a token's text, for the trace.
+class tSourcePositions {
+ public:
+  explicit tSourcePositions(const StringList& lines) {
+    starts_.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) starts_.push_back({lines[i].data(), lines[i].size(), i});
+    std::sort(starts_.begin(), starts_.end(), [](const Start& a, const Start& b) { return a.data < b.data; });
+  }
+  // False when the text is not a view into the source lines.
+  bool Find(StringView text, int& line, int& column) const {
+    const char16_t* p = text.data();
+    if (p == nullptr || text.empty()) return false;
+    auto it = std::upper_bound(starts_.begin(), starts_.end(), p,
+                               [](const char16_t* q, const Start& s) { return std::less<>()(q, s.data); });
+    if (it == starts_.begin()) return false;
+    --it;
+    if (std::less<>()(it->data + it->size, p + text.size())) return false;
+    line = static_cast<int>(it->line) + 1;
+    column = static_cast<int>(p - it->data) + 1;
+    return true;
+  }
+
+ private:
+  struct Start {
+    const char16_t* data;
+    size_t size;
+    size_t line;
+  };
+  std::vector<Start> starts_;
+};
+
+class tRun {
+ public:
+  tRun(tBeautifierFile* ruleSet, tSplitList& tokens, const tTraceSink* trace, const StringList* source)
+      : ruleSet_(ruleSet), tokens_(tokens), trace_(trace) {
+    if (trace_ != nullptr && *trace_ && source != nullptr) positions_ = std::make_unique<tSourcePositions>(*source);
+  }
+
+  tRunState State;
+
+  void Walk() {
+    const size_t split = tokens_.Count();
+    countLimit_ = split + kRunInsertionAllowance + 10 * split;
+    for (State.Index = 0; State.Index < tokens_.Count(); ++State.Index) {
+      State.Stop = false;
+      tokens_.Capitalise(State.Index);
+      if (tBeautifierRuleBlock* top = ruleSet_->TopSection()) ApplySection(*top);
+      if (!State.Stop)
+        if (tBeautifierRuleBlock* base = ruleSet_->BaseSection()) ApplySection(*base);
+      if (!State.Stop) ApplySection(ruleSet_->GlobalSection());
+    }
+  }
+
+  void ApplySection(tBeautifierRuleBlock& section) {
+    const tExpression token = tokens_.Expression(State.Index);
+    const int type = token.ExpressionType();
+    if (type > 15 || !section.HasRuleType(type)) return;
+    const StringView text = tokens_.GetText(token);
+    for (const auto& [rule, position] : Index(section).byType[type]) {
+      if (!rule->Matches(text)) continue;
+      if (trace_ != nullptr && *trace_) Trace(token, text, section, *rule, position);
+      const size_t before = tokens_.Count();
+      Act(*rule, section);
+      if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(section, position);
+      if (LostMatchedToken(token)) return;
+      if (rule->GetStop()) {
+        State.Stop = true;
+        return;
+      }
+    }
+  }
+
+ private:
+  const tSectionIndex& Index(const tBeautifierRuleBlock& section) {
+    if (&section == lastSection_) return *lastIndex_;
+    auto& slot = indexes_[&section];
+    if (!slot) {
+      slot = std::make_unique<tSectionIndex>();
+      const tBeautifierRuleList& rules = *section.Rules;
+      for (int i = 0; i < rules.RuleCount(); ++i) {
+        const tBeautifierRule& rule = rules.GetRule(i);
+        const int type = rule.GetRuleType() & 0xFF;
+        if (type < 16) slot->byType[type].push_back({&rule, i + 1});
+      }
+    }
+    lastSection_ = &section;
+    lastIndex_ = slot.get();
+    return *slot;
+  }
+
+  // A line-after action on matched white space may turn that very token into the line end.
+  bool LostMatchedToken(const tExpression& matched) const {
+    return IsWhiteSpaceClass(matched.TokenClass()) && State.Index < tokens_.Count() &&
+           IsNewLineClass(tokens_.Expression(State.Index).TokenClass());
+  }
+
+  void Act(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {
+    size_t& p = State.Index;
+    switch (rule.GetAction() & 0x7F) {
+      case ra_None:
+        break;
+      case ra_Space_Before:
+        tokens_.SpaceBefore(p, rule.GetParm());
+        break;
+      case ra_Space_After:
+        tokens_.SpaceAfter(p, rule.GetParm());
+        break;
+      case ra_Line_Before:
+        tokens_.LineBefore(p, rule.GetParm());
+        break;
+      case ra_Line_After:
+        tokens_.LineAfter(p, rule.GetParm());
+        break;
+      case ra_Change_Indent_Before:
+        State.Indent += rule.GetParm() * section.EffectiveUnitIndent();
+        tokens_.IndentBefore(p, State.Indent);
+        break;
+      case ra_Change_Indent_After:
+        State.Indent += rule.GetParm() * section.EffectiveUnitIndent();
+        tokens_.IndentAfter(p, State.Indent);
+        break;
+      case ra_New_Indent_Before:
+        State.Indent = rule.GetParm() * section.EffectiveUnitIndent();
+        tokens_.NewIndentBefore(p, State.Indent);
+        break;
+      case ra_New_Indent_After:
+        State.Indent = rule.GetParm() * section.EffectiveUnitIndent();
+        tokens_.NewIndentAfter(p, State.Indent);
+        break;
+      case ra_Tabstop_Before:
+        tokens_.TabStopBefore(p, rule.GetParm());
+        break;
+      case ra_Tabstop_After:
+        tokens_.TabStopAfter(p, rule.GetParm());
+        break;
+      case ra_Change_Section:
+        State.Indent = ruleSet_->ChangeSection(rule.GetSectionName());
+        tokens_.IndentBefore(p, State.Indent);
+        break;
+      case ra_Enter_Subsection:
+        ruleSet_->EnterSubsection(rule.GetSectionName(), State.Indent);
+        break;
+      case ra_Change_Subsection:
+        State.Indent = ruleSet_->ChangeSubsection(rule.GetSectionName());
+        tokens_.IndentBefore(p, State.Indent);
+        break;
+      case ra_Exit_Subsection: {
+        const int levels = std::max(rule.GetParm(), 1);
+        for (int i = 0; i < levels; ++i) State.Indent = ruleSet_->ExitSubsection();
+        tokens_.IndentBefore(p, State.Indent);
+        break;
+      }
+      default:
+        throw TalvexError(u"unhandled action");
+    }
+  }
+
+  [[noreturn]] void FailLoop(const tBeautifierRuleBlock& section, int position) const {
+    throw TalvexError(u"Rule loop: section \"" + section.GetName() + u"\", rule " + IntToStr(position) +
+                      u" keeps inserting tokens");
+  }
+
+  void Trace(const tExpression& token, StringView text, const tBeautifierRuleBlock& section,
+             const tBeautifierRule& rule, int position) {
+    tTraceEvent event;
+    int line = 0;
+    int column = 0;
+    if (positions_ && positions_->Find(token.Text(), line, column)) {
+      lastLine_ = line;
+    } else {
+      line = lastLine_;
+    }
+    event.Line = line;
+    event.Column = column;
+    event.Text = text;
+    event.Section = &section;
+    event.RulePosition = position;
+    event.Rule = &rule;
+    (*trace_)(event);
+  }
+
+  tBeautifierFile* ruleSet_;
+  tSplitList& tokens_;
+  const tTraceSink* trace_;
+  std::unique_ptr<tSourcePositions> positions_;
+  int lastLine_ = 0;
+  size_t countLimit_ = SIZE_MAX;
+  std::unordered_map<const tBeautifierRuleBlock*, std::unique_ptr<tSectionIndex>> indexes_;
+  const tBeautifierRuleBlock* lastSection_ = nullptr;
+  const tSectionIndex* lastIndex_ = nullptr;
+};
+
+std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleSet) {
+  auto list = std::make_unique<tCapitalisation>();
+  list->Folders().Add(ruleSet.SourceFolder);
+  list->SetSourceFileName(ruleSet.SourceFileName);
+  list->Clear();
+  for (const String& line : ruleSet.Capitalisation->GetLines()) list->Add(line);
+  return list;
+}
+
+}  // namespace
+
+void BeautifyLines(tBeautifierFile& ruleSet, const StringList& input, StringList& output,
+                   const tTraceSink& trace) {
+  auto tokens = std::make_unique<tSplitList>();
+  std::unique_ptr<tCapitalisation> capitalisation = MakeCapitalisation(ruleSet);
+  {
+    tCurrentWordList current(capitalisation.get());
+    ruleSet.ClearSectionStack();
+    tokens->LoadLines(input);
+    tRun run(&ruleSet, *tokens, &trace, &input);
+    run.Walk();
+    tokens->WriteLines(output);
+    tokens.reset();
+  }
+  // Releasing the list writes the private list file; its own errors are ignored.
+  capitalisation->Release();
+}
+
+void BeautifyLines(const StringList& input, StringList& output, const tTraceSink& trace) {
+  BeautifyLines(EnsureCurrentRuleSet(), input, output, trace);
+}
+
+void ApplySection(tBeautifierRuleBlock& section, tSplitList& tokens, tRunState& state) {
+  tBeautifierFile* ruleSet = section.RuleSet();
+  tRun run(ruleSet != nullptr ? ruleSet : &EnsureCurrentRuleSet(), tokens, nullptr, nullptr);
+  run.State = state;
+  run.ApplySection(section);
+  state = run.State;
+}

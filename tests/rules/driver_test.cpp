@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Error.h"
+#include "rules/UnitApplyRules.h"
+#include "rules/UnitFile.h"
+#include "tests/rules/RuleText.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+StringList ToStrings(const Lines& lines) {
+  StringList out;
+  for (const std::string& line : lines) out.push_back(FromUtf8(line));
+  return out;
+}
+
+Lines FromStrings(const StringList& lines) {
+  Lines out;
+  for (const String& line : lines) out.push_back(ToUtf8(line));
+  return out;
+}
+
+Lines Format(tBeautifierFile& ruleSet, const Lines& input) {
+  StringList lines = ToStrings(input);
+  BeautifyLines(ruleSet, lines, lines);
+  return FromStrings(lines);
+}
+
+struct DriverCase {
+  const char* name;
+  std::vector<TestSection> sections;
+  Lines input;
+  Lines expected;
+  std::vector<std::string> capitalisation;
+};
+
+TEST(BeautifyLines, AppliesRules) {
+  const DriverCase cases[] = {
+      {"no rules: leading white space goes, names take their first capitalisation",
+       {{"Global", 2, {}}},
+       {"  MyVar := myvar + MYVAR", "\tx  "},
+       {"MyVar := MyVar + MyVar", "x  "}, {}},
+      {"the rule set's list decides capitalisation, first spelling wins",
+       {{"Global", 2, {}}},
+       {"BEGIN end begin"},
+       {"Begin END Begin"},
+       {"Begin", "END", "begin"}},
+      {"two rules act in order when the first does not stop",
+       {{"Global", 2, {{"Other", ";", "Space_After", 1, false}, {"Other", ";", "Space_After", 3}}}},
+       {"a;b"},
+       {"a;   b"}, {}},
+      {"a stopping rule ends the token's processing",
+       {{"Global", 2, {{"Other", ";", "Space_After", 1}, {"Other", ";", "Space_After", 3}}}},
+       {"a;b"},
+       {"a; b"}, {}},
+      {"a stop in the top section keeps the base and global sections off that token only",
+       {{"Global", 2, {{"Name_Or_Label", "go", "Change_Section", 0, true, "Base"},
+                       {"Name_Or_Label", "*", "Space_Before", 2}}},
+        {"Base", 0, {{"Name_Or_Label", "sub", "Change_Subsection", 0, true, "Top"}}},
+        {"Top", 0, {{"Name_Or_Label", "x", "None", 0}}}},
+       {"go sub x y"},
+       {"go sub x  y"}, {}},
+      {"a section with unit indent 0 indents by the global section's unit",
+       {{"Global", 2, {{"Name_Or_Label", "in", "Change_Section", 0, true, "Body"}}},
+        {"Body", 0, {{"Name_Or_Label", "deeper", "Change_Indent_Before", 1}}}},
+       {"in", "deeper", "x"},
+       {"in", "  deeper", "  x"}, {}},
+      {"leaving sections restores the indent each entry saved",
+       {{"Global", 2, {{"Name_Or_Label", "enter", "Enter_Subsection", 0, false, "S"},
+                       {"Name_Or_Label", "enter", "Change_Indent_After", 1},
+                       {"Name_Or_Label", "up", "Exit_Subsection", 0},
+                       {"Name_Or_Label", "up3", "Exit_Subsection", 3}}},
+        {"S", 0, {}}},
+       {"enter", "enter", "enter", "enter", "a", "up", "b", "up3", "c"},
+       {"enter", "  enter", "    enter", "      enter", "        a", "      up", "      b", "up3", "c"}, {}},
+      {"a line-after that turns the matched white space into the line end ends the section",
+       {{"Global", 2, {{"Whitespace", "*", "Line_After", 1, false}, {"Whitespace", "*", "Space_Before", 5}}}},
+       {"a b"},
+       {"a", "b"}, {}},
+      {"begin/end blocks, a line break after \";\", spaces around \":=\"",
+       {{"Global", 2, {{"NewLine", "*", "Space_Before", 0, false},
+                       {"Maths_Symbol", ":=", "Space_Before", 1, false},
+                       {"Maths_Symbol", ":=", "Space_After", 1},
+                       {"Other", ";", "Space_Before", 0, false},
+                       {"Other", ";", "Line_After", 1},
+                       {"Name_Or_Label", "begin", "Line_After", 1, false},
+                       {"Name_Or_Label", "begin", "Change_Indent_After", 1},
+                       {"Name_Or_Label", "end", "Change_Indent_Before", -1, false},
+                       {"Name_Or_Label", "end", "Line_Before", 1}}}},
+       {"begin x:=1;y  :=  2 ; end."},
+       {"begin", "  x := 1;", "  y := 2;", "end."}, {}},
+  };
+  for (const DriverCase& c : cases) {
+    auto ruleSet = LoadRuleSet(RuleText(c.sections, c.capitalisation));
+    const Lines output = Format(*ruleSet, c.input);
+    EXPECT_EQ(output, c.expected) << c.name;
+    EXPECT_EQ(Format(*ruleSet, output), output) << c.name << ": formatting the result again changed it";
+  }
+}
+
+struct ErrorCase {
+  const char* name;
+  std::vector<TestSection> sections;
+  std::string message;
+};
+
+TEST(BeautifyLines, ErrorsEndTheRunAndLeaveTheLines) {
+  const ErrorCase cases[] = {
+      {"an action that names no action",
+       {{"Global", 2, {{"Name_Or_Label", "x", "Bogus", 0}}}},
+       "unhandled action"},
+      {"a malformed escape reached by a match",
+       {{"Global", 2, {{"Name_Or_Label", "\\y", "Space_Before", 1}}}},
+       "\"\\\" must be followed by \"\\\", \"*\" or \"?\""},
+      {"leaving more sections than were entered",
+       {{"Global", 2, {{"Name_Or_Label", "x", "Exit_Subsection", 1}}}},
+       "List index out of bounds (-1)"},
+      {"a rule that keeps inserting line ends",
+       {{"Global", 2, {{"Name_Or_Label", "*", "None", 0}, {"NewLine", "*", "Line_After", 1}}}},
+       "Rule loop: section \"Global\", rule 2 keeps inserting tokens"},
+  };
+  for (const ErrorCase& c : cases) {
+    auto ruleSet = LoadRuleSet(RuleText(c.sections));
+    StringList lines = ToStrings({"  x  y", "z"});
+    const StringList before = lines;
+    try {
+      BeautifyLines(*ruleSet, lines, lines);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const TalvexError& e) {
+      EXPECT_EQ(ToUtf8(e.Message()), c.message) << c.name;
+    }
+    EXPECT_EQ(lines, before) << c.name;
+  }
+}
+
+TEST(BeautifyLines, EveryRunStartsWithAnEmptySectionStack) {
+  auto ruleSet = LoadRuleSet(RuleText({{"Global", 2, {{"Name_Or_Label", "go", "Change_Section", 0, true, "Body"}}},
+                                       {"Body", 0, {{"Name_Or_Label", "x", "Space_Before", 4}}}}));
+  EXPECT_EQ(Format(*ruleSet, {"go x"}), Lines{"go    x"});
+  EXPECT_EQ(Format(*ruleSet, {"a x"}), Lines{"a x"});
+}
+
+TEST(BeautifyLines, TraceNamesEveryRuleThatActs) {
+  auto ruleSet = LoadRuleSet(RuleText({{"Global", 2, {{"Other", ";", "Space_After", 1, false},
+                                                      {"Name_Or_Label", "b", "Space_Before", 2}}}}));
+  StringList lines = ToStrings({"a;", "  b"});
+  std::vector<std::string> seen;
+  BeautifyLines(*ruleSet, lines, lines, [&](const tTraceEvent& e) {
+    seen.push_back(std::to_string(e.Line) + ":" + std::to_string(e.Column) + " " + ToUtf8(e.Text) + " " +
+                   ToUtf8(e.Section->GetName()) + " " + std::to_string(e.RulePosition));
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"1:2 ; Global 1", "2:3 b Global 2"}));
+}
+
+}  // namespace
