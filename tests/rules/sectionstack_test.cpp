@@ -1,0 +1,151 @@
+// The section stack behind the section actions: sequences of operations on a rule set with the
+// sections "Global", "Begin", "Case" and "Else", each step with its result, depth, top and base.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RuleSetTest.h"
+#include "platform/Error.h"
+
+namespace {
+
+enum Op { kChange, kEnter, kChangeSub, kExit, kClear };
+
+struct Step {
+  Op op;
+  const char16_t* name;  // the section name passed (kChange, kEnter, kChangeSub)
+  int indent;            // kEnter: the current indent passed
+  int result;            // kChange, kChangeSub, kExit: the indent answered
+  int depth;
+  const char16_t* top;   // nullptr: none
+  const char16_t* base;  // nullptr: none
+};
+
+struct Sequence {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+std::string Describe(const tBeautifierRuleBlock* section) {
+  return section ? ToUtf8(section->GetName()) : "(none)";
+}
+
+class SectionStack : public RuleSetTest {
+ protected:
+  void SetUp() override {
+    RuleSetTest::SetUp();
+    ruleSet_ = NewRuleSet();
+    for (const char16_t* name : {u"Begin", u"Case", u"Else"}) AddSection(*ruleSet_, name);
+  }
+
+  void Run(const Sequence& sequence) {
+    ruleSet_->ClearSectionStack();
+    int n = 0;
+    for (const Step& step : sequence.steps) {
+      const std::string where = std::string(sequence.name) + ", step " + std::to_string(++n);
+      int result = 0;
+      switch (step.op) {
+        case kChange: result = ruleSet_->ChangeSection(step.name); break;
+        case kEnter: ruleSet_->EnterSubsection(step.name, step.indent); break;
+        case kChangeSub: result = ruleSet_->ChangeSubsection(step.name); break;
+        case kExit: result = ruleSet_->ExitSubsection(); break;
+        case kClear: ruleSet_->ClearSectionStack(); break;
+      }
+      EXPECT_EQ(result, step.result) << where;
+      EXPECT_EQ(ruleSet_->RuleBlocks->StackDepth(), step.depth) << where;
+      EXPECT_EQ(Describe(ruleSet_->TopSection()), Describe(Section(step.top))) << where;
+      EXPECT_EQ(Describe(ruleSet_->BaseSection()), Describe(Section(step.base))) << where;
+      EXPECT_EQ(ruleSet_->TopSection(), Section(step.top)) << where;
+      EXPECT_EQ(ruleSet_->BaseSection(), Section(step.base)) << where;
+    }
+  }
+
+  tBeautifierRuleBlock* Section(const char16_t* name) const { return name ? ruleSet_->FindSection(name) : nullptr; }
+
+  std::unique_ptr<tBeautifierFile> ruleSet_;
+};
+
+TEST_F(SectionStack, Sequences) {
+  const Sequence sequences[] = {
+      {"enter, change and exit a subsection",
+       {{kClear, nullptr, 0, 0, 0, nullptr, nullptr},
+        {kChange, u"begin", 0, 0, 1, nullptr, u"Begin"},
+        {kEnter, u"Case", 4, 0, 2, u"Case", u"Begin"},
+        {kChangeSub, u"Else", 0, 4, 2, u"Else", u"Begin"},
+        {kExit, nullptr, 0, 4, 1, nullptr, u"Begin"},
+        {kChangeSub, u"Case", 0, 0, 2, u"Case", u"Begin"}}},
+      {"entered on an empty stack, a section becomes the base",
+       {{kEnter, u"Begin", 6, 0, 1, nullptr, u"Begin"}, {kChange, u"Case", 0, 6, 1, nullptr, u"Case"}}},
+      {"change section from depth 3 keeps only the bottom entry's indent",
+       {{kChange, u"Begin", 0, 0, 1, nullptr, u"Begin"},
+        {kEnter, u"Case", 2, 0, 2, u"Case", u"Begin"},
+        {kEnter, u"Else", 4, 0, 3, u"Else", u"Begin"},
+        {kChange, u"Else", 0, 0, 1, nullptr, u"Else"}}},
+      {"a name that no section has still pushes an entry",
+       {{kEnter, u"Case", 3, 0, 1, nullptr, u"Case"},
+        {kChange, u"Nowhere", 0, 3, 1, nullptr, nullptr},
+        {kExit, nullptr, 0, 3, 0, nullptr, nullptr}}},
+      {"an empty name finds no section",
+       {{kChangeSub, u"", 0, 0, 1, nullptr, nullptr}, {kChangeSub, u"Else", 0, 0, 2, u"Else", nullptr}}},
+      {"the global section can be the base section too",
+       {{kChange, u"GLOBAL", 0, 0, 1, nullptr, u"Global"}}},
+      {"change subsection on an empty stack makes the base section",
+       {{kChangeSub, u"Case", 0, 0, 1, nullptr, u"Case"},
+        {kChangeSub, u"Else", 0, 0, 2, u"Else", u"Case"},
+        {kEnter, u"Begin", 8, 0, 3, u"Begin", u"Case"},
+        {kChangeSub, u"Case", 0, 8, 3, u"Case", u"Case"},
+        {kExit, nullptr, 0, 8, 2, u"Else", u"Case"},
+        {kClear, nullptr, 0, 0, 0, nullptr, nullptr}}},
+  };
+  for (const Sequence& sequence : sequences) Run(sequence);
+}
+
+TEST_F(SectionStack, LeavingMoreLevelsThanThereAreRaisesTheIndexError) {
+  ruleSet_->ChangeSection(u"Begin");
+  ruleSet_->EnterSubsection(u"Case", 5);
+  // An exit with parm 3, as the driver carries it out: the levels that exist are left first.
+  std::vector<int> results;
+  try {
+    for (int level = 0; level < 3; ++level) results.push_back(ruleSet_->ExitSubsection());
+    ADD_FAILURE() << "no error";
+  } catch (const TalvexError& e) {
+    EXPECT_STREQ(e.what(), "List index out of bounds (-1)");
+  }
+  EXPECT_EQ(results, (std::vector<int>{5, 0}));
+  EXPECT_EQ(ruleSet_->RuleBlocks->StackDepth(), 0);
+}
+
+TEST_F(SectionStack, PushPopAndReplaceTop) {
+  tBeautifierRuleBlockArray& sections = *ruleSet_->RuleBlocks;
+  EXPECT_EQ(sections.ReplaceTop(u"Case"), 0);  // an empty stack: a push with 0
+  EXPECT_EQ(ruleSet_->BaseSection(), ruleSet_->FindSection(u"Case"));
+  EXPECT_EQ(sections.PushSection(u"else", 7).Section(), ruleSet_->FindSection(u"Else"));
+  EXPECT_EQ(sections.ReplaceTop(u"Begin"), 7);
+  EXPECT_EQ(ruleSet_->TopSection(), ruleSet_->FindSection(u"Begin"));
+  const tBeautifierPushBlock top = sections.PopSection();
+  EXPECT_EQ(top.Section(), ruleSet_->FindSection(u"Begin"));
+  EXPECT_EQ(top.SavedIndent, 7);
+  sections.PopSection();
+  EXPECT_EQ(ruleSet_->BaseSection(), nullptr);
+  try {
+    sections.PopSection();
+    ADD_FAILURE() << "no error";
+  } catch (const TalvexError& e) {
+    EXPECT_STREQ(e.what(), "List index out of bounds (-1)");
+  }
+}
+
+// Opening another rule file leaves the stack as it is until the next run clears it; an entry
+// whose section has gone answers none instead of a dangling section.
+TEST_F(SectionStack, AnEntryWhoseSectionWasDeletedHasNoSection) {
+  ruleSet_->ChangeSection(u"Begin");
+  ruleSet_->EnterSubsection(u"Case", 2);
+  ruleSet_->Clear();
+  EXPECT_EQ(ruleSet_->RuleBlocks->StackDepth(), 2);
+  EXPECT_EQ(ruleSet_->TopSection(), nullptr);
+  EXPECT_EQ(ruleSet_->BaseSection(), nullptr);
+  EXPECT_EQ(ruleSet_->ExitSubsection(), 2);
+}
+
+}  // namespace
