@@ -1,11 +1,14 @@
 // talvex: the program's entry. Reads the arguments, runs the command-line mode and turns an
 // error into a message and an exit code. Never loads Qt.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <string>
 
+#include "app/HugePages.h"
 #include "app/RuleFileCommands.h"
 #include "app/UnitMain.h"
 #include "platform/Error.h"
@@ -56,6 +59,9 @@ int main(int argc, char** argv) {
     std::fputs("talvex " TALVEX_VERSION "\n", stdout);
     return kExitOk;
   }
+  RestartWithHugePagesForLargeFile(argv, arg);
+  // Whole-file buffers go back to the system when freed instead of staying in the heap.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const bool lintRules = std::strcmp(arg, "--lint-rules") == 0;
   const bool canonicalRules = std::strcmp(arg, "--canonical-rules") == 0;
   if ((lintRules || canonicalRules) && argc < 3) {

@@ -8,13 +8,15 @@
 #include <new>
 #include <type_traits>
 
+#include "tokenizer/LargeBlock.h"
+
 template <class T>
 class GapBuffer {
   static_assert(std::is_trivially_copyable_v<T>, "the gap buffer moves its values as bytes");
 
  public:
   GapBuffer() = default;
-  ~GapBuffer() { std::free(data_); }
+  ~GapBuffer() { block_.Free(); }
   GapBuffer(const GapBuffer&) = delete;
   GapBuffer& operator=(const GapBuffer&) = delete;
 
@@ -50,18 +52,16 @@ class GapBuffer {
     }
   }
 
-  // realloc lets the C library move a large block by remapping pages instead of copying it.
   void Grow(size_t extra) {
     const size_t wanted = capacity_ + (extra < 256 ? 256 : extra);
-    void* grown = std::realloc(static_cast<void*>(data_), wanted * sizeof(T));
-    if (!grown) throw std::bad_alloc();
-    data_ = static_cast<T*>(grown);
+    data_ = static_cast<T*>(block_.Resize(wanted * sizeof(T)));
     const size_t tail = capacity_ - gapEnd_;
     std::memmove(static_cast<void*>(data_ + wanted - tail), data_ + gapEnd_, tail * sizeof(T));
     gapEnd_ = wanted - tail;
     capacity_ = wanted;
   }
 
+  LargeBlock block_;
   T* data_ = nullptr;
   size_t capacity_ = 0;
   size_t gapStart_ = 0;

@@ -1,6 +1,7 @@
 // The writer: rebuilds text lines from a token list. Layout markers take effect here: the indent
 // is put before the first text token of every line, and a tab stop moves the next text token
 // to its column. White space at a line start is dropped; everything else is written as held.
+#include <deque>
 #include <functional>
 
 #include "tokenizer/SplitStore.h"
@@ -8,39 +9,79 @@
 
 namespace {
 
-// Releases the source lines that no token still to be written views, when the output is the
-// very list the tokens were split from; so a text is not held twice while it is written.
-class tSourceRelease {
+// Where the written lines go. Into a separate list they are simply added; over the very list
+// the tokens were split from, each source line is released once the writer has passed every
+// token that views it, and a written line takes the place of a released one, so the text is
+// never held twice.
+class tLineSink {
  public:
-  explicit tSourceRelease(StringList* lines) : lines_(lines) {}
+  /// Writes into `output` as a separate list, or over it when `source` is true.
+  tLineSink(StringList& output, bool source, size_t expectedLines) : output_(output), inPlace_(source) {
+    if (!inPlace_) separate_.reserve(expectedLines);
+  }
 
-  /// The writer has reached a token viewing `at`: the lines before its line are done.
-  void Reached(const char16_t* at) {
-    if (!lines_) return;
-    size_t k = next_;
-    while (k < lines_->size() && !Contains((*lines_)[k], at)) ++k;
-    if (k == lines_->size()) {  // not a view of these lines after all: keep everything
-      lines_ = nullptr;
+  void Add(StringView line) {
+    if (!inPlace_) {
+      separate_.emplace_back(line);
       return;
     }
-    for (; next_ < k; ++next_) String().swap((*lines_)[next_]);
+    waiting_.emplace_back(line);
+    Place();
+  }
+
+  /// The writer has reached a token viewing `at`: the source lines before its line are done.
+  void Reached(const char16_t* at) {
+    if (!inPlace_ || lost_) return;
+    size_t k = released_;
+    while (k < output_.size() && !Contains(output_[k], at)) ++k;
+    if (k == output_.size()) {  // not a view of these lines after all: release nothing more
+      lost_ = true;
+      return;
+    }
+    for (; released_ < k; ++released_) String().swap(output_[released_]);
+    Place();
+  }
+
+  /// Every token has been written: nothing views the source any more.
+  void Finish() {
+    if (!inPlace_) {
+      output_.swap(separate_);
+      return;
+    }
+    released_ = output_.size();
+    Place();
+    output_.resize(placed_);
+    for (String& line : waiting_) output_.push_back(std::move(line));
+    waiting_.clear();
   }
 
  private:
-  static bool Contains(const String& line, const char16_t* at) {
-    const std::less_equal<const char16_t*> le;
-    return !line.empty() && le(line.data(), at) && std::less<const char16_t*>()(at, line.data() + line.size());
+  void Place() {
+    while (!waiting_.empty() && placed_ < released_) {
+      output_[placed_++] = std::move(waiting_.front());
+      waiting_.pop_front();
+    }
   }
 
-  StringList* lines_;
-  size_t next_ = 0;
+  static bool Contains(const String& line, const char16_t* at) {
+    return !line.empty() && std::less_equal<const char16_t*>()(line.data(), at) &&
+           std::less<const char16_t*>()(at, line.data() + line.size());
+  }
+
+  StringList& output_;
+  const bool inPlace_;
+  StringList separate_;
+  std::deque<String> waiting_;  // written lines whose place still holds a source line in use
+  size_t released_ = 0;         // source lines [0, released_) are no longer viewed
+  size_t placed_ = 0;           // written lines [0, placed_) are in their place
+  bool lost_ = false;
 };
 
 }  // namespace
 
 class tSplitList::tWriter {
  public:
-  tWriter(const tSplitList& list, StringList& out) : list_(list), out_(out) { line_.reserve(256); }
+  tWriter(const tSplitList& list, tLineSink& out) : list_(list), out_(out) { line_.reserve(256); }
 
   void Write(const tExpression& t) {
     switch (t.TokenClass()) {
@@ -118,7 +159,7 @@ class tSplitList::tWriter {
   }
 
   void EmitLine() {
-    out_.emplace_back(line_);
+    out_.Add(line_);
     line_.clear();
     blank_ = true;
   }
@@ -129,7 +170,7 @@ class tSplitList::tWriter {
   }
 
   const tSplitList& list_;
-  StringList& out_;
+  tLineSink& out_;
   String line_;
   bool lineStart_ = true;
   bool blank_ = true;    // the line holds nothing above a space
@@ -140,24 +181,22 @@ class tSplitList::tWriter {
 void tSplitList::WriteLines(StringList& output) {
   const GapBuffer<tExpression>& tokens = store_->tokens;
   const size_t count = tokens.size();
+  const bool inPlace = &output == source_ && !mixedInput_;
   size_t lineCount = 1;
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < count && !inPlace; ++i) {
     const tExpression& t = tokens[i];
     if (IsNewLineClass(t.class_)) ++lineCount;
     if (IsMultiLineCommentClass(t.class_)) lineCount += store_->comments[t.comment_].lineCount;
   }
-  StringList result;
-  result.reserve(lineCount);
-
-  tSourceRelease release(&output == source_ && !mixedInput_ ? &output : nullptr);
-  tWriter writer(*this, result);
+  tLineSink sink(output, inPlace, lineCount);
+  tWriter writer(*this, sink);
   bool tokensSinceLineEnd = false;
   for (size_t i = 0; i < count; ++i) {
     const tExpression& t = tokens[i];
-    if (t.fromSource_ && t.length_ > 0 && !IsMultiLineCommentClass(t.class_)) release.Reached(t.text_);
+    if (t.fromSource_ && t.length_ > 0 && !IsMultiLineCommentClass(t.class_)) sink.Reached(t.text_);
     writer.Write(t);
     tokensSinceLineEnd = !IsNewLineClass(t.class_);
   }
   writer.Finish(tokensSinceLineEnd);
-  output.swap(result);
+  sink.Finish();
 }

@@ -135,25 +135,31 @@ TEST(Writer, ListEndingWithoutALineEndStillWritesItsLastLine) {
 }
 
 TEST(Writer, WritesTheSameIntoTheLoadedListAsIntoAnother) {
-  // Writing back into the loaded list releases the source lines as it goes; the result must be
-  // the one written into a separate list, with comments over lines and changed texts.
+  // Writing back into the loaded list releases the source lines as it goes and puts written
+  // lines in their places; the result must be the one written into a separate list, also when
+  // the edits add lines, over comments that span lines, short lines and changed texts.
   std::string text;
   for (int i = 0; i < 300; ++i)
-    text += "  procedure P" + std::to_string(i) + "; { a\n   comment\n } begin x := 'it''s'; end;\n\nshort\n";
+    text += "  procedure P" + std::to_string(i) + "; { a\n   comment\n } begin x := 'it''s'; end;\n\nab\n";
   text += "{ never closed\n  last";
+  const auto edit = [](tSplitList& list) {
+    for (size_t p = 0; p < list.Count(); ++p) {
+      if (list.Expression(p).Text() == u":=") list.SpaceBefore(p, 3);
+      if (list.Expression(p).Text() == u";") list.LineAfter(p, 2);
+    }
+  };
   StringList separate;
   {
     tokentest::SplitText split(text);
+    edit(split.list);
     split.list.WriteLines(separate);
   }
   tokentest::SplitText split(text);
-  for (size_t p = 0; p < split.list.Count(); ++p)
-    if (split.list.Expression(p).Text() == u":=") split.list.SpaceBefore(p, 3);
+  edit(split.list);
   split.list.WriteLines(split.lines);
-  EXPECT_EQ(split.lines.size(), separate.size());
-  std::string expected = Join(separate);
-  expected = std::regex_replace(expected, std::regex(" :="), "   :=");
-  EXPECT_EQ(Join(split.lines), expected);
+  EXPECT_GT(separate.size(), 1500u);
+  EXPECT_EQ(Join(split.lines), Join(separate));
+  EXPECT_NE(Join(separate).find("x   := 'it''s';\n"), std::string::npos) << Join(separate).substr(0, 200);
 }
 
 TEST(Writer, KeepsTheLoadedLinesWhenTokensWereCopiedAround) {

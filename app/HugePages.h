@@ -1,0 +1,11 @@
+// Large files format much faster when the C library backs its heap with huge pages, since a
+// large run mostly pays for touching fresh memory. The C library reads that setting only when a
+// program starts, so for a large input the program starts itself again with it set.
+#pragma once
+
+/// For a file of at least kHugePagesFrom bytes, replaces the process with the same program and
+/// arguments, with the C library's huge-page setting on. Returns when it does not apply or the
+/// restart fails; the run then goes on in this process.
+void RestartWithHugePagesForLargeFile(char** argv, const char* path);
+
+inline constexpr long kHugePagesFrom = 1L << 20;

@@ -1,0 +1,68 @@
+#include "tokenizer/LargeBlock.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#define TALVEX_MAP_LARGE_BLOCKS 1
+#endif
+
+namespace {
+#if TALVEX_MAP_LARGE_BLOCKS
+constexpr size_t kLarge = size_t(4) << 20;
+
+void AskForHugePages(void* data, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  ::madvise(data, bytes, MADV_HUGEPAGE);  // advice only: without it the block works the same
+#else
+  static_cast<void>(data), static_cast<void>(bytes);
+#endif
+}
+#endif
+}  // namespace
+
+void* LargeBlock::Resize(size_t bytes) {
+#if TALVEX_MAP_LARGE_BLOCKS
+  if (bytes >= kLarge) {
+    void* moved;
+    if (mapped_) {
+      moved = ::mremap(data_, bytes_, bytes, MREMAP_MAYMOVE);
+    } else {
+      moved = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (moved != MAP_FAILED && data_) std::memcpy(moved, data_, bytes_ < bytes ? bytes_ : bytes);
+    }
+    if (moved == MAP_FAILED) throw std::bad_alloc();
+    if (!mapped_) std::free(data_);
+    AskForHugePages(moved, bytes);
+    data_ = moved;
+    bytes_ = bytes;
+    mapped_ = true;
+    return data_;
+  }
+#endif
+  if (mapped_) {  // shrinking below the large size keeps the mapping
+    return data_;
+  }
+  void* grown = std::realloc(data_, bytes);
+  if (!grown) throw std::bad_alloc();
+  data_ = grown;
+  bytes_ = bytes;
+  return data_;
+}
+
+void LargeBlock::Free() {
+#if TALVEX_MAP_LARGE_BLOCKS
+  if (mapped_) {
+    ::munmap(data_, bytes_);
+    data_ = nullptr;
+    bytes_ = 0;
+    mapped_ = false;
+    return;
+  }
+#endif
+  std::free(data_);
+  data_ = nullptr;
+  bytes_ = 0;
+}
