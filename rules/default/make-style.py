@@ -1,0 +1,688 @@
+#!/usr/bin/env python3
+"""Writes rules/default/TalvexBeautifier.tvx, the default style, from the compact description below.
+
+    python3 rules/default/make-style.py            # rewrites the .tvx beside this script
+
+The .tvx is the product artifact and is committed; this script is only how it is made. Nothing at
+build or test time runs it.
+
+How the style works
+-------------------
+The section stack is the parser. Each section below is one state of a small parser; a rule acts on
+the token at hand and may move to another state: enter a state above the current one (its exit
+brings back the indent that was in force), change the state at the top (the indent of the state
+it replaces comes back), or drop everything down to the unit level (`Root`).
+
+* `Root` is always the bottom entry of the stack. The global section only recreates it when the
+  stack is empty (the first tokens of a file) and then handles the token as `Root` would.
+* Every other section ends with catch-all rules that stop every text token and line end, so a
+  token is never seen by two states, and `Root` (the base section) acts only when it is alone.
+* A state that ends on a token that belongs to the state below it (a section keyword ending a
+  `var` section, say) leaves its level and carries out, in the same rules, what the state below
+  would have done with the token: the generator copies those rules (`redispatch`).
+* Statements inside `if`/`for`/`while`/`with`/`on` bodies nest without `begin`; one `;` ends all
+  of them. Such a chain of statements is counted in levels 1..MAX_CHAIN: the sections of level k
+  leave k levels at the `;` that ends the chain.
+* Spacing comes first in every rule group, then line breaks, then indent markers and section
+  actions (a marker in front of a token hides the white space before it from a later space
+  action). A token gets at most one indent marker behind it.
+"""
+from __future__ import annotations
+
+import os
+from dataclasses import dataclass, field, replace
+
+MAX_CHAIN = 3  # levels of nested single-statement bodies told apart; deeper ones are plain text
+
+TYPE_IDS = {
+    'nl': 'et_NewLine', 'str': 'et_Quoted_String', 'ob': 'et_Open_Bracket', 'cb': 'et_Close_Bracket',
+    'name': 'et_Name_Or_Label', 'math': 'et_Maths_Symbol', 'other': 'et_Other',
+}
+TEXT_TYPES = ['str', 'ob', 'cb', 'name', 'math', 'other']
+ALL_TYPES = ['nl'] + TEXT_TYPES
+
+
+# --- handlers -----------------------------------------------------------------------------------
+@dataclass(frozen=True)
+class H:
+    """What a group of rules does to one token: spaces, line breaks, then ops in order.
+
+    ops: ('enter', S) ('change', S) ('section', S) ('exit', n) ('indb', n) ('inda', n)."""
+    sb: int | None = None
+    sa: int | None = None
+    lb: int = 0
+    la: int = 0
+    ops: tuple = ()
+
+
+def then(a: H, b: H) -> H:
+    """a, then b on the same token."""
+    return H(sb=b.sb if b.sb is not None else a.sb, sa=b.sa if b.sa is not None else a.sa,
+             lb=max(a.lb, b.lb), la=max(a.la, b.la), ops=a.ops + b.ops)
+
+
+def h(sb=None, sa=None, lb=0, la=0, *ops) -> H:
+    return H(sb, sa, lb, la, tuple(ops))
+
+
+def ops(*o) -> H:
+    return H(ops=tuple(o))
+
+
+STOP = H()
+NL = H(sb=0)
+
+
+# --- pattern matching (as the engine matches rule values) ----------------------------------------
+def matches(pattern: str, text: str) -> bool:
+    if not pattern:
+        return False
+    p, t, m, n = 0, 0, len(pattern), len(text)
+    while p < m:
+        c = pattern[p]
+        if c == '*':
+            if p == m - 1:
+                return True
+            return any(matches(pattern[p + 1:], text[t + k:]) for k in range(1, n - t + 1))
+        if c == '\\':
+            d = pattern[p + 1]
+            if t >= n or text[t] != d:
+                return False
+            p += 2
+        elif c == '?':
+            if t >= n:
+                return False
+            p += 1
+        else:
+            if t >= n or text[t].upper() != c.upper():
+                return False
+            p += 1
+        t += 1
+        if t >= n:
+            rest = pattern[p:]
+            return rest == '' or rest == '*'
+    return False
+
+
+def literal(value: str) -> str:
+    """The text a rule value stands for, for values without wildcards."""
+    return value.replace('\\*', '*').replace('\\?', '?').replace('\\\\', '\\')
+
+
+# --- sections -----------------------------------------------------------------------------------
+@dataclass
+class Section:
+    name: str
+    entries: list = field(default_factory=list)  # (type, value, H)
+
+    def add(self, typ: str, values, handler: H):
+        if isinstance(values, str):
+            values = [values]
+        for v in values:
+            self.entries.append((typ, v, handler))
+        return self
+
+    def words(self, values, handler: H):
+        return self.add('name', values.split() if isinstance(values, str) else values, handler)
+
+    def handler_for(self, typ: str, text: str) -> H:
+        for t, v, hd in self.entries:
+            if t == typ and matches(v, text):
+                return hd
+        raise KeyError(f'{self.name}: no rule for {typ} {text!r}')
+
+    def finish(self):
+        """Catch-all rules: a token that no rule took is stopped here (a line end loses the
+        blanks before it)."""
+        for typ in ALL_TYPES:
+            if not any(t == typ and v == '*' for t, v, _ in self.entries):
+                self.add(typ, '*', NL if typ == 'nl' else STOP)
+        return self
+
+
+SECTIONS: dict[str, Section] = {}
+
+
+def section(name: str) -> Section:
+    s = Section(name)
+    SECTIONS[name] = s
+    return s
+
+
+def redispatch(pre: H, parent: Section, typ: str, value: str, drop_lb=False) -> H:
+    """pre (usually leaving levels), then what parent does with the token."""
+    hd = parent.handler_for(typ, literal(value))
+    if drop_lb:
+        hd = replace(hd, lb=0)
+    return then(pre, hd)
+
+
+def shadowed(sec: Section, typ: str, value: str) -> bool:
+    """Whether an earlier rule of sec already takes every token this value matches."""
+    if '*' in value.replace('\\*', '') or '?' in value.replace('\\?', ''):
+        return any(t == typ and v == '*' for t, v, _ in sec.entries)
+    return any(t == typ and matches(v, literal(value)) for t, v, _ in sec.entries)
+
+
+def fall_back(sec: Section, pre: H, parent: Section, types=TEXT_TYPES, drop_lb=False):
+    """Every token of these types that sec has not taken yet: pre, then parent's rules for it."""
+    for typ in types:
+        for t, v, hd in parent.entries:
+            if t == typ and not shadowed(sec, t, v):
+                if drop_lb:
+                    hd = replace(hd, lb=0)
+                sec.add(t, v, then(pre, hd))
+
+
+# --- word lists ---------------------------------------------------------------------------------
+VISIBILITY = 'private protected public published automated'
+ROUTINES = 'procedure function constructor destructor operator'
+DECL_SECTIONS = 'type var const threadvar resourcestring label exports'
+TYPE_BODIES = 'record object class interface dispinterface objcclass objcprotocol objccategory cppclass'
+CHAIN_STATEMENTS = 'if while for with'
+# Words that follow a declaration's ";" on the same line ("procedure A; virtual; abstract;",
+# "var X: cint; cvar; external;"): they do not start a new declaration.
+DIRECTIVES = ('abstract assembler cdecl compilerproc cvar default deprecated dynamic experimental '
+              'export external final forward index inline message name noreturn nostackframe '
+              'overload override pascal platform public register reintroduce safecall static '
+              'stdcall varargs virtual')
+# Words that cannot stand inside a statement: met there, the structure has been lost (unbalanced
+# {$ifdef} branches, say), and the stack starts again from the unit level.
+RESET_IN_CODE = ('procedure function constructor destructor implementation initialization '
+                 'finalization')
+RESET_IN_DECL = 'implementation initialization finalization'
+
+# Spacing inside expressions. "+", "-" (unary minus, exponents as in 1e-5), "*" ("**"), "<" and ">"
+# (generic brackets) are left as written: a rule sees only its own token.
+EXPR_SPACING = [
+    ('math', ':=', h(1, 1)), ('math', '=', h(1, 1)), ('math', '<>', h(1, 1)),
+    ('math', '<=', h(1, 1)), ('math', '>=', h(1, 1)), ('math', '/', h(1, 1)),
+    ('other', ',', h(0, 1)),
+]
+DECL_SPACING = [('other', ':', h(0, 1)), ('other', ';', h(0, 1))] + EXPR_SPACING
+
+
+def add_spacing(sec: Section, spacing):
+    for typ, v, hd in spacing:
+        sec.add(typ, v, hd)
+
+
+# --- the states ---------------------------------------------------------------------------------
+def level_names(k):
+    return dict(head=f'Head {k}', then=f'Then {k}', els=f'Else {k}',
+                thenbody=f'Then Body {k}', body=f'Body {k}')
+
+
+def build():
+    # Sections are created first (so rules can name them), then filled parents first.
+    for n in ['Global', 'Root', 'Unit Prefix', 'Uses', 'Declarations', 'Declaration', 'Routine Type',
+              'Heading', 'Property', 'Type Head', 'Class Of', 'Helper For', 'Type Body',
+              'Member Prefix', 'Variant', 'Variant Labels', 'Declaration Brackets',
+              'Expression Brackets', 'Statements', 'Case', 'Case Labels', 'Asm']:
+        section(n)
+    for k in range(1, MAX_CHAIN + 1):
+        for n in level_names(k).values():
+            section(n)
+    section('Branch')
+    S = SECTIONS
+
+    # Unit level: the global section. It acts when the stack is empty or holds only "Root", a
+    # section without rules; every construct is entered above a fresh "Root", and going back to
+    # "Root" (a change of section) is how a lost structure is given up.
+    unit = S['Global']
+    into = ('section', 'Root')
+    unit.add('nl', '*', NL)
+    unit.add('other', ';', h(0))
+    unit.words('unit program library package', h(lb=1))
+    unit.words('uses contains requires', h(None, None, 1, 1, into, ('enter', 'Uses'), ('inda', 1)))
+    unit.words('interface implementation', h(None, None, 1, 0, into))
+    unit.words('initialization finalization', h(None, None, 1, 0, into, ('enter', 'Statements'), ('inda', 1)))
+    unit.words(DECL_SECTIONS, h(None, None, 1, 0, into, ('enter', 'Declarations'), ('inda', 1)))
+    unit.words(ROUTINES, h(None, None, 1, 0, into, ('enter', 'Heading'), ('inda', 1)))
+    unit.words('class generic', h(None, None, 1, 0, into, ('enter', 'Unit Prefix')))
+    unit.words('property', h(None, None, 1, 0, into, ('enter', 'Property'), ('inda', 1)))
+    unit.words('begin', h(None, None, 1, 0, into, ('enter', 'Statements'), ('inda', 1)))
+    unit.words('asm', h(None, None, 1, 0, into, ('enter', 'Asm'), ('inda', 1)))
+    unit.words('end', h(None, None, 1, 0, into))
+    unit.words(VISIBILITY, h(lb=1))
+    unit.add('ob', '*', h(None, 0, 0, 0, into, ('enter', 'Declaration Brackets')))
+    add_spacing(unit, DECL_SPACING)
+    unit.add('cb', '*', h(0))
+
+    def reset(sec: Section, words):
+        for w in words.split():
+            sec.add('name', w, redispatch(ops(into), unit, 'name', w))
+
+    uprefix = S['Unit Prefix']  # after "class" or "generic" at unit level
+    uprefix.add('nl', '*', NL)
+    for w in 'procedure function constructor destructor operator property var threadvar'.split():
+        uprefix.add('name', w, redispatch(ops(('exit', 1)), unit, 'name', w, drop_lb=True))
+    for typ in TEXT_TYPES:
+        uprefix.add(typ, '*', ops(('exit', 1)))
+    uprefix.finish()
+
+    uses = S['Uses']
+    uses.add('nl', '*', NL)
+    uses.add('other', ';', h(0, None, 0, 0, ('exit', 1)))
+    uses.add('other', ',', h(0, 1))
+    uses.words('in', h(1, 1))
+    reset(uses, RESET_IN_DECL)
+    uses.finish()
+
+    # Declaration sections: var, const, type, ... at unit level or inside a routine -----------------
+    decls = S['Declarations']
+    decls.add('nl', '*', NL)
+    decls.add('other', ';', h(0))
+    reset(decls, DECL_SECTIONS + ' ' + ROUTINES + ' uses begin asm end interface implementation '
+          'initialization finalization class property')
+    decls.words(DIRECTIVES, ops(('enter', 'Declaration')))
+    decls.add('name', '*', h(None, None, 1, 0, ('enter', 'Declaration'), ('inda', 1)))
+    decls.add('other', ['_', '&'], h(None, None, 1, 0, ('enter', 'Declaration'), ('inda', 1)))
+    decls.add('ob', '[', h(None, 0, 1, 0, ('enter', 'Declaration Brackets')))
+    decls.finish()
+
+    # One declaration, after its first token; ends at ";". The indent is one more than the
+    # declaration's line for continuation lines, one less for the body of a record or class.
+    decl = S['Declaration']
+    decl.add('nl', '*', NL)
+    decl.add('other', ';', h(0, None, 0, 0, ('exit', 1)))
+    decl.words('end', h(None, None, 1, 0, ('exit', 2)))  # last field of a record, without ";"
+    decl.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    decl.add('cb', '*', h(0))
+    decl.words(TYPE_BODIES, ops(('indb', -1), ('enter', 'Type Head'), ('inda', 1)))
+    decl.words('procedure function', ops(('enter', 'Routine Type')))
+    reset(decl, RESET_IN_DECL)
+    add_spacing(decl, DECL_SPACING)
+    decl.finish()
+
+    rtype = S['Routine Type']
+    rtype.add('nl', '*', NL)
+    rtype.add('other', ';', h(0, None, 0, 0, ('exit', 2)))
+    rtype.words('end', h(None, None, 1, 0, ('exit', 3)))
+    rtype.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    rtype.add('cb', '*', h(0))
+    add_spacing(rtype, DECL_SPACING)
+    rtype.finish()
+
+    heading = S['Heading']
+    heading.add('nl', '*', NL)
+    heading.add('other', ';', h(0, None, 0, 0, ('exit', 1)))
+    heading.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    heading.add('cb', '*', h(0))
+    reset(heading, RESET_IN_DECL)
+    add_spacing(heading, DECL_SPACING)
+    heading.finish()
+
+    prop = S['Property']
+    prop.add('nl', '*', NL)
+    prop.add('other', ';', h(0, None, 0, 0, ('exit', 1)))
+    prop.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    prop.add('cb', '*', h(0))
+    add_spacing(prop, DECL_SPACING)
+    prop.finish()
+
+    brackets = S['Declaration Brackets']
+    brackets.add('nl', '*', NL)
+    brackets.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    brackets.add('cb', '*', h(0, None, 0, 0, ('exit', 1)))
+    brackets.words('record', ops(('enter', 'Type Head'), ('inda', 1)))
+    brackets.words('case', h(None, None, 1, 0, ('enter', 'Variant'), ('inda', 1)))
+    reset(brackets, RESET_IN_DECL)
+    add_spacing(brackets, DECL_SPACING)
+    brackets.finish()
+
+    # Class, object, record and interface bodies -----------------------------------------------------
+    body = S['Type Body']
+    member_words = [
+        (VISIBILITY, h(None, None, 1, 0, ('change', 'Type Body'), ('inda', 1))),
+        ('strict', h(None, None, 1, 0, ('change', 'Type Body'), ('enter', 'Member Prefix'))),
+        ('class', h(None, None, 1, 0, ('enter', 'Member Prefix'))),
+        (ROUTINES, h(None, None, 1, 0, ('enter', 'Heading'), ('inda', 1))),
+        ('property', h(None, None, 1, 0, ('enter', 'Property'), ('inda', 1))),
+        ('var const type threadvar resourcestring', h(lb=1)),
+        ('case', h(None, None, 1, 0, ('enter', 'Variant'), ('inda', 1))),
+        ('end', h(None, None, 1, 0, ('exit', 1))),
+    ]
+    field_start = h(None, None, 1, 0, ('enter', 'Declaration'), ('inda', 1))
+    body.add('nl', '*', NL)
+    body.add('other', ';', h(0))
+    for words, hd in member_words:
+        body.words(words, hd)
+    reset(body, RESET_IN_DECL + ' interface begin')
+    body.words(DIRECTIVES, ops(('enter', 'Declaration')))
+    body.add('ob', '[', h(None, 0, 1, 0, ('enter', 'Declaration Brackets')))
+    body.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    body.add('cb', '*', h(0))
+    body.add('name', '*', field_start)
+    body.add('other', ['_', '&'], field_start)
+    body.finish()
+
+    mprefix = S['Member Prefix']  # after "class" or "strict"
+    mprefix.add('nl', '*', NL)
+    for w in (VISIBILITY + ' ' + ROUTINES + ' property var threadvar').split():
+        mprefix.add('name', w, redispatch(ops(('exit', 1)), body, 'name', w, drop_lb=True))
+    for typ in TEXT_TYPES:
+        mprefix.add(typ, '*', ops(('exit', 1)))
+    mprefix.finish()
+
+    # After "class", "record", ... up to the first member: parents, "of", "helper for", ";".
+    body_start = ops(('change', 'Type Body'), ('indb', 1))
+    thead = S['Type Head']
+    thead.add('nl', '*', then(NL, body_start))
+    thead.add('ob', '(', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    thead.add('cb', '*', h(0))
+    thead.words('of', ops(('change', 'Class Of')))
+    thead.words('for', ops(('change', 'Helper For')))
+    thead.words('sealed abstract helper external packed bitpacked', STOP)
+    thead.add('other', ';', h(0, None, 0, 0, ('exit', 2)))
+    thead.add('other', '.', STOP)
+    thead.add('str', '*', STOP)
+    for words, hd in member_words:  # a body that starts on the line of "class" or "record"
+        thead.words(words, then(body_start, hd))
+    thead.add('ob', '[', then(body_start, h(None, 0, 1, 0, ('enter', 'Declaration Brackets'))))
+    thead.add('name', '*', then(body_start, field_start))
+    thead.add('other', ['_', '&'], then(body_start, field_start))
+    thead.finish()
+
+    classof = S['Class Of']
+    classof.add('nl', '*', NL)
+    classof.add('other', ';', h(0, None, 0, 0, ('exit', 2)))
+    classof.words('end', h(None, None, 1, 0, ('exit', 3)))
+    classof.finish()
+
+    helper = S['Helper For']
+    helper.add('nl', '*', then(NL, body_start))
+    helper.add('other', ';', h(0, None, 0, 0, ('exit', 2)))
+    helper.words('end', h(None, None, 1, 0, ('exit', 1)))
+    helper.finish()
+
+    variant = S['Variant']
+    variant.add('nl', '*', NL)
+    variant.words('of', h(1, None, 0, 1, ('change', 'Variant Labels'), ('inda', 1)))
+    add_spacing(variant, DECL_SPACING)
+    variant.finish()
+
+    vlabels = S['Variant Labels']
+    vlabels.add('nl', '*', NL)
+    vlabels.add('other', ':', h(0, 1))
+    vlabels.add('other', ';', h(0, None, 0, 1))
+    vlabels.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    vlabels.add('cb', '*', h(0, None, 0, 0, ('exit', 2)))
+    vlabels.words('end', h(None, None, 1, 0, ('exit', 2)))
+    add_spacing(vlabels, EXPR_SPACING)
+    vlabels.finish()
+
+    # Statements ------------------------------------------------------------------------------------
+    # Statement lists: begin..end, try..except/finally..end, repeat..until, the else part of a
+    # case, initialization and finalization.
+    list_else = h(None, None, 1, 0, ('change', 'Statements'), ('inda', 1))
+    list_until = h(None, None, 1, 0, ('change', 'Body 1'), ('inda', 1))
+
+    def simple_start(sec: Section, pre: H):
+        """Any other token starts a simple statement; only brackets need more than pre."""
+        for typ in TEXT_TYPES:
+            if typ == 'ob':
+                sec.add(typ, '*', then(pre, h(None, 0, 0, 0, ('enter', 'Expression Brackets'))))
+            elif typ == 'cb':
+                sec.add(typ, '*', then(pre, h(0)))
+            else:
+                sec.add(typ, '*', pre)
+
+    stmts = S['Statements']
+    stmts.add('nl', '*', NL)
+    stmts.add('other', ';', h(0, None, 0, 1))
+    stmts.words('end', h(None, None, 1, 0, ('exit', 1)))
+    stmts.words('until', list_until)
+    stmts.words('except finally else otherwise', list_else)
+    stmts.words('begin try repeat', h(None, None, 1, 0, ('enter', 'Statements'), ('inda', 1)))
+    stmts.words(CHAIN_STATEMENTS + ' on', h(None, None, 1, 0, ('enter', 'Head 1'), ('inda', 1)))
+    stmts.words('case', h(None, None, 1, 0, ('enter', 'Case'), ('inda', 1)))
+    stmts.words('asm', h(None, None, 1, 0, ('enter', 'Asm'), ('inda', 1)))
+    reset(stmts, RESET_IN_CODE)
+    simple_start(stmts, h(None, None, 1, 0, ('enter', 'Body 1'), ('inda', 1)))
+    stmts.finish()
+
+    def add_expression(sec: Section):
+        sec.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Expression Brackets')))
+        sec.add('cb', '*', h(0))
+        add_spacing(sec, EXPR_SPACING)
+
+    def add_terminators(sec: Section, k: int, own_else: bool):
+        """The tokens that end a chain of statement bodies at level k."""
+        sec.add('other', ';', h(0, None, 0, 1, ('exit', k)))
+        sec.words('end', h(None, None, 1, 0, ('exit', k + 1)))
+        if own_else:
+            sec.words('else', h(None, None, 1, 0, ('change', f'Else {k}'), ('inda', 1)))
+        elif k == 1:
+            sec.words('else otherwise', then(ops(('exit', 1)), list_else))
+        else:
+            sec.words('else', h(None, None, 1, 0, ('exit', 1), ('change', f'Else {k - 1}'), ('inda', 1)))
+        sec.words('until', then(ops(('exit', k)), list_until))
+        sec.words('except finally', then(ops(('exit', k)), list_else))
+        if k == 1:
+            reset(sec, RESET_IN_CODE)
+
+    for k in range(1, MAX_CHAIN + 1):
+        n = level_names(k)
+        for name, own_else in ((n['thenbody'], True), (n['body'], False)):
+            sec = S[name]
+            sec.add('nl', '*', NL)
+            add_terminators(sec, k, own_else)
+            sec.add('other', ':', h(0, 1))  # a label
+            add_expression(sec)
+            sec.finish()
+
+        head = S[n['head']]
+        head.add('nl', '*', NL)
+        # the body of "do" takes an "else" as its own, like that of "then": an "else" after
+        # "if a then for ... do x" is rare enough to be placed under the "for"
+        head.words('then do', h(1, None, 0, 0, ('change', n['then']), ('inda', 1)))
+        head.add('other', ';', h(0, None, 0, 1, ('exit', k)))
+        head.words('end', h(None, None, 1, 0, ('exit', k + 1)))
+        if k == 1:
+            reset(head, RESET_IN_CODE)
+        head.add('other', ':', h(0, 1))  # on E: Exception do
+        add_expression(head)
+        head.finish()
+
+    def start_state(sec: Section, k: int, kind: str):
+        """The first token of a body (after then, else, do or a case label)."""
+        n = level_names(k)
+        body_name = n['thenbody'] if kind == 'then' else n['body']
+        br = kind == 'branch'
+        sec.add('nl', '*', NL)
+        add_terminators(sec, k, kind == 'then')
+        if kind == 'else':
+            sec.words('if', ops(('change', n['head']), ('inda', 1)))  # else if
+        into_body = ('change', body_name)
+        sec.words('begin', h(None, None, 1, 0, into_body, *((('indb', 1),) if br else ()),
+                             ('enter', 'Statements'), ('inda', 1)))
+        if k < MAX_CHAIN:  # deeper chains are written as plain statements
+            sec.words(CHAIN_STATEMENTS, h(None, None, 1, 0, into_body, ('indb', 1),
+                                          ('enter', f'Head {k + 1}'), ('inda', 1)))
+        sec.words('case', h(None, None, 1, 0, into_body, ('indb', 1), ('enter', 'Case'), ('inda', 1)))
+        sec.words('try', h(None, None, 1, 0, into_body, ('indb', 1), ('enter', 'Statements'), ('inda', 1)))
+        sec.words('asm', h(None, None, 1, 0, into_body, ('indb', 1), ('enter', 'Asm'), ('inda', 1)))
+        # "repeat ... until x;" ends the whole chain at its ";": leave the chain now.
+        sec.words('repeat', h(None, None, 1, 0, ('exit', k), ('indb', k), ('enter', 'Statements'),
+                              ('inda', 1)))
+        simple_start(sec, h(None, None, 0 if br else 1, 0, into_body, ('indb', 1), ('inda', 1)))
+        sec.finish()
+
+    for k in range(1, MAX_CHAIN + 1):
+        n = level_names(k)
+        start_state(S[n['then']], k, 'then')
+        start_state(S[n['els']], k, 'else')
+    start_state(S['Branch'], 1, 'branch')
+
+    case = S['Case']
+    case.add('nl', '*', NL)
+    case.words('of', h(1, None, 0, 1, ('change', 'Case Labels'), ('inda', 1)))
+    add_expression(case)
+    case.finish()
+
+    labels = S['Case Labels']
+    labels.add('nl', '*', NL)
+    labels.add('other', ':', h(0, 1, 0, 0, ('enter', 'Branch'), ('inda', 1)))
+    labels.words('else otherwise', list_else)
+    labels.words('end', h(None, None, 1, 0, ('exit', 1)))
+    labels.add('other', ';', h(0, None, 0, 1))
+    reset(labels, RESET_IN_CODE)
+    add_expression(labels)
+    labels.finish()
+
+    xb = S['Expression Brackets']
+    xb.add('nl', '*', NL)
+    xb.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Expression Brackets')))
+    xb.add('cb', '*', h(0, None, 0, 0, ('exit', 1)))
+    reset(xb, RESET_IN_CODE)
+    add_spacing(xb, EXPR_SPACING)
+    xb.finish()
+
+    asm = S['Asm']
+    asm.add('nl', '*', NL)
+    asm.words('end', h(None, None, 1, 0, ('exit', 1)))
+    asm.finish()
+
+
+# --- writing the rule file ----------------------------------------------------------------------
+ACTIONS = {'enter': 'ra_Enter_Subsection', 'change': 'ra_Change_Subsection',
+           'section': 'ra_Change_Section', 'exit': 'ra_Exit_Subsection',
+           'indb': 'ra_Change_Indent_Before', 'inda': 'ra_Change_Indent_After'}
+
+
+def actions_of(hd: H):
+    """The rule actions of a handler, in the order that keeps spaces and markers apart."""
+    acts = []
+    if hd.sb is not None:
+        acts.append(('ra_Space_Before', hd.sb, None))
+    if hd.sa is not None:
+        acts.append(('ra_Space_After', hd.sa, None))
+    if hd.lb:
+        acts.append(('ra_Line_Before', hd.lb, None))
+    if hd.la:
+        acts.append(('ra_Line_After', hd.la, None))
+    o = list(hd.ops)
+    merged = []
+    for op in o:  # neighbouring exits add up
+        if merged and op == merged[-1] and op[0] == 'section':
+            continue
+        if merged and op[0] == 'exit' and merged[-1][0] == 'exit':
+            merged[-1] = ('exit', merged[-1][1] + op[1])
+        else:
+            merged.append(op)
+    if sum(1 for op in merged if op[0] == 'inda') > 1:
+        raise ValueError(f'two indent markers behind one token: {hd}')
+    for op in merged:
+        kind, arg = op
+        if kind in ('indb', 'inda') and arg == 0:
+            continue
+        if kind in ('enter', 'change', 'section'):
+            if arg not in SECTIONS:
+                raise KeyError(arg)
+            acts.append((ACTIONS[kind], 0, arg))
+        else:
+            acts.append((ACTIONS[kind], arg, None))
+    if not acts:
+        acts.append(('ra_None', 0, None))
+    return acts
+
+
+CAPITALISATION = """
+and array as asm begin bitpacked case class const constructor destructor dispinterface div do
+downto else end except exports file finalization finally for function generic goto if
+implementation in inherited initialization inline interface is label library mod nil not object
+of on operator or otherwise packed procedure program property raise record repeat resourcestring
+set shl shr specialize then threadvar to try type unit until uses var while with xor
+absolute abstract assembler cdecl deprecated dynamic experimental export external forward helper
+overload override platform private protected public published read reintroduce register safecall
+sealed static stdcall strict virtual write out
+Result Self True False Exit Break Continue Halt
+String Integer Cardinal Byte Word LongInt LongWord ShortInt SmallInt Int64 QWord UInt64 NativeInt
+NativeUInt SizeInt SizeUInt PtrInt PtrUInt Char AnsiChar WideChar UnicodeChar Boolean ByteBool
+WordBool LongBool Pointer PChar PAnsiChar PWideChar Real Single Double Extended Currency Comp
+AnsiString WideString UnicodeString ShortString RawByteString UTF8String Variant OleVariant
+TObject TClass Exception Text
+WriteLn Write ReadLn Inc Dec Ord Chr Length SetLength Copy Pos Delete Insert High Low SizeOf
+Assigned FreeAndNil Move FillChar GetMem FreeMem ReallocMem New Dispose Assert Trunc Round Abs
+Sqr Sqrt Odd Succ Pred Include Exclude Concat Str Val IntToStr StrToInt Format UpCase LowerCase
+UpperCase Trim TypeOf Initialize Finalize Create Destroy Free
+"""
+
+
+def capitalisation_words():
+    words = []
+    for w in CAPITALISATION.split():
+        if w == 'Write':  # "write" stays the property specifier's spelling
+            continue
+        words.append(w)
+    return words
+
+
+COMMENTS = """\
+Talvex Beautifier's default style, for the layout most Object Pascal code uses: two spaces per
+level; begin and end on lines of their own, in line with the statement that owns them; one
+statement per line; the bodies of if, for, while, with, case, try, repeat, routines, classes and
+records indented; var, const and type sections and uses lists indented; a space after commas and
+around :=, =, <>, <=, >= and the word operators, none inside brackets; blank lines kept; reserved
+words in lower case and common RTL names in their usual spelling (Capitalisation).
+Each section is one state of a small parser: Root is the unit level, the others are entered at
+the token that opens a construct and left at the token that ends it.
+This file is generated by rules/default/make-style.py: change the style there and run it again.
+Left as written: "+", "-", "*", "<", ">" (unary minus, 1e-5, "**" and generic brackets cannot be
+told apart from the token alone), nested routines (not indented: a routine without a body cannot
+be told from one with a nested routine), and continuation lines of multi-line comments."""
+
+
+def write_tvx(path: str):
+    names = list(SECTIONS)
+    names.remove('Global')
+    names.insert(0, 'Global')
+    index = {n: i for i, n in enumerate(names)}
+    out = ['File Beautifier File', '  ObjectArray Rule Blocks', f'    Max = {len(names) - 1}']
+    total = 0
+    for i, n in enumerate(names):
+        sec = SECTIONS[n]
+        rules = []
+        for typ, value, hd in sec.entries:
+            acts = actions_of(hd)
+            for j, (act, parm, target) in enumerate(acts):
+                rules.append((TYPE_IDS[typ], value, act, parm, j == len(acts) - 1, target))
+        total += len(rules)
+        out += [f'    Object Item( {i} )', f'      Name = {n}',
+                f'      Unit Indent = {2 if i == 0 else 0}', '      ObjectArray Rules',
+                f'        Max = {len(rules) - 1}']
+        for j, (typ, value, act, parm, stop, target) in enumerate(rules):
+            out += [f'        Object Item( {j} )', f'          Rule Type = {typ}',
+                    f'          Rule Value = {value}', f'          Rule Action = {act}',
+                    f'          Rule Action Parm = {parm}',
+                    f'          Stop if successful = {"TRUE" if stop else "FALSE"}']
+            if target is not None:
+                out.append(f'          Rule Block = Item( {index[target]} )')
+            out.append('        End Object')
+        out += ['      End ObjectArray', '    End Object']
+    out += ['  End ObjectArray', '  Memo Capitalisation']
+    out += [f'    // {w}' for w in capitalisation_words()]
+    out += ['  End Memo', '  Memo Comments']
+    out += [f'    // {line}' for line in COMMENTS.splitlines()]
+    out += ['  End Memo', 'End File']
+    with open(path, 'w', newline='') as f:
+        f.write('\r\n'.join(out) + '\r\n')
+    return len(names), total
+
+
+def check_values():
+    for sec in SECTIONS.values():
+        for typ, value, _ in sec.entries:
+            if '//' in value or value != value.strip():
+                raise ValueError(f'{sec.name}: value {value!r} cannot be stored')
+            if typ == 'math' and value == '*':
+                pass  # catch-all
+
+
+if __name__ == '__main__':
+    build()
+    check_values()
+    here = os.path.dirname(os.path.abspath(__file__))
+    sections, rules = write_tvx(os.path.join(here, 'TalvexBeautifier.tvx'))
+    print(f'{sections} sections, {rules} rules')
