@@ -53,12 +53,13 @@ class H:
     lb: int = 0
     la: int = 0
     ops: tuple = ()
+    go_on: bool = False  # the last rule does not stop: the section's later rules act as well
 
 
 def then(a: H, b: H) -> H:
     """a, then b on the same token."""
     return H(sb=b.sb if b.sb is not None else a.sb, sa=b.sa if b.sa is not None else a.sa,
-             lb=max(a.lb, b.lb), la=max(a.la, b.la), ops=a.ops + b.ops)
+             lb=max(a.lb, b.lb), la=max(a.la, b.la), ops=a.ops + b.ops, go_on=b.go_on)
 
 
 def h(sb=None, sa=None, lb=0, la=0, *ops) -> H:
@@ -126,16 +127,19 @@ class Section:
         return self.add('name', values.split() if isinstance(values, str) else values, handler)
 
     def handler_for(self, typ: str, text: str) -> H:
+        acc = None
         for t, v, hd in self.entries:
             if t == typ and matches(v, text):
-                return hd
+                acc = hd if acc is None else then(acc, hd)
+                if not hd.go_on:
+                    return acc
         raise KeyError(f'{self.name}: no rule for {typ} {text!r}')
 
     def finish(self):
         """Catch-all rules: a token that no rule took is stopped here (a line end loses the
         blanks before it)."""
         for typ in ALL_TYPES:
-            if not any(t == typ and v == '*' for t, v, _ in self.entries):
+            if not any(t == typ and v == '*' and not hd.go_on for t, v, hd in self.entries):
                 self.add(typ, '*', NL if typ == 'nl' else STOP)
         return self
 
@@ -160,8 +164,8 @@ def redispatch(pre: H, parent: Section, typ: str, value: str, drop_lb=False) -> 
 def shadowed(sec: Section, typ: str, value: str) -> bool:
     """Whether an earlier rule of sec already takes every token this value matches."""
     if '*' in value.replace('\\*', '') or '?' in value.replace('\\?', ''):
-        return any(t == typ and v == '*' for t, v, _ in sec.entries)
-    return any(t == typ and matches(v, literal(value)) for t, v, _ in sec.entries)
+        return any(t == typ and v == '*' and not hd.go_on for t, v, hd in sec.entries)
+    return any(t == typ and matches(v, literal(value)) and not hd.go_on for t, v, hd in sec.entries)
 
 
 def fall_back(sec: Section, pre: H, parent: Section, types=TEXT_TYPES, drop_lb=False):
@@ -209,16 +213,17 @@ def add_spacing(sec: Section, spacing):
 
 # --- the states ---------------------------------------------------------------------------------
 def level_names(k):
-    return dict(head=f'Head {k}', then=f'Then {k}', els=f'Else {k}',
+    return dict(head=f'Head {k}', then=f'Then {k}', els=f'Else {k}', do=f'Do {k}',
                 thenbody=f'Then Body {k}', body=f'Body {k}')
 
 
 def build():
     # Sections are created first (so rules can name them), then filled parents first.
-    for n in ['Global', 'Root', 'Unit Prefix', 'Uses', 'Declarations', 'Declaration', 'Routine Type',
+    for n in ['Global', 'Root', 'Unit Prefix', 'Uses', 'Declarations', 'Declaration Names', 'Declaration',
+              'Routine Type',
               'Heading', 'Property', 'Type Head', 'Class Of', 'Helper For', 'Type Body',
               'Member Prefix', 'Variant', 'Variant Labels', 'Declaration Brackets',
-              'Expression Brackets', 'Statements', 'Case', 'Case Labels', 'Asm']:
+              'Expression Brackets', 'Statements', 'Repeat End', 'Case', 'Case Labels', 'Asm']:
         section(n)
     for k in range(1, MAX_CHAIN + 1):
         for n in level_names(k).values():
@@ -276,12 +281,25 @@ def build():
     reset(decls, DECL_SECTIONS + ' ' + ROUTINES + ' uses begin asm end interface implementation '
           'initialization finalization class property')
     decls.words(DIRECTIVES, ops(('enter', 'Declaration')))
-    decls.add('name', '*', h(None, None, 1, 0, ('enter', 'Declaration'), ('inda', 1)))
-    decls.add('other', ['_', '&'], h(None, None, 1, 0, ('enter', 'Declaration'), ('inda', 1)))
+    decls.add('name', '*', h(None, None, 1, 0, ('enter', 'Declaration Names')))
+    decls.add('other', ['_', '&'], h(None, None, 1, 0, ('enter', 'Declaration Names')))
     decls.add('ob', '[', h(None, 0, 1, 0, ('enter', 'Declaration Brackets')))
     decls.finish()
 
-    # One declaration, after its first token; ends at ";". The indent is one more than the
+    # The names a declaration declares, up to its ":" or "=": a list of names continues in line.
+    names = S['Declaration Names']
+    names.add('nl', '*', NL)
+    names.add('other', ':', h(0, 1, 0, 0, ('change', 'Declaration'), ('inda', 1)))
+    names.add('math', '=', h(1, 1, 0, 0, ('change', 'Declaration'), ('inda', 1)))
+    names.add('other', ',', h(0, 1))
+    names.add('other', ';', h(0, None, 0, 0, ('exit', 1)))
+    names.words('end', h(None, None, 1, 0, ('exit', 2)))
+    names.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    names.add('cb', '*', h(0))
+    reset(names, RESET_IN_DECL)
+    names.finish()
+
+    # One declaration, after its ":" or "="; ends at ";". The indent is one more than the
     # declaration's line for continuation lines, one less for the body of a record or class.
     decl = S['Declaration']
     decl.add('nl', '*', NL)
@@ -343,7 +361,7 @@ def build():
         ('case', h(None, None, 1, 0, ('enter', 'Variant'), ('inda', 1))),
         ('end', h(None, None, 1, 0, ('exit', 1))),
     ]
-    field_start = h(None, None, 1, 0, ('enter', 'Declaration'), ('inda', 1))
+    field_start = h(None, None, 1, 0, ('enter', 'Declaration Names'))
     body.add('nl', '*', NL)
     body.add('other', ';', h(0))
     for words, hd in member_words:
@@ -377,11 +395,13 @@ def build():
     thead.add('other', ';', h(0, None, 0, 0, ('exit', 2)))
     thead.add('other', '.', STOP)
     thead.add('str', '*', STOP)
-    for words, hd in member_words:  # a body that starts on the line of "class" or "record"
-        thead.words(words, then(body_start, hd))
-    thead.add('ob', '[', then(body_start, h(None, 0, 1, 0, ('enter', 'Declaration Brackets'))))
-    thead.add('name', '*', then(body_start, field_start))
-    thead.add('other', ['_', '&'], then(body_start, field_start))
+    for typ in ('name', 'other', 'ob'):  # a body that starts on the line of "class" or "record"
+        thead.add(typ, '*', replace(body_start, go_on=True))
+    for words, hd in member_words:
+        thead.words(words, hd)
+    thead.add('ob', '[', h(None, 0, 1, 0, ('enter', 'Declaration Brackets')))
+    thead.add('name', '*', field_start)
+    thead.add('other', ['_', '&'], field_start)
     thead.finish()
 
     classof = S['Class Of']
@@ -434,12 +454,14 @@ def build():
     stmts.words('end', h(None, None, 1, 0, ('exit', 1)))
     stmts.words('until', list_until)
     stmts.words('except finally else otherwise', list_else)
-    stmts.words('begin try repeat', h(None, None, 1, 0, ('enter', 'Statements'), ('inda', 1)))
-    stmts.words(CHAIN_STATEMENTS + ' on', h(None, None, 1, 0, ('enter', 'Head 1'), ('inda', 1)))
-    stmts.words('case', h(None, None, 1, 0, ('enter', 'Case'), ('inda', 1)))
-    stmts.words('asm', h(None, None, 1, 0, ('enter', 'Asm'), ('inda', 1)))
     reset(stmts, RESET_IN_CODE)
-    simple_start(stmts, h(None, None, 1, 0, ('enter', 'Body 1'), ('inda', 1)))
+    for typ in TEXT_TYPES:  # every other token starts a statement on a line of its own
+        stmts.add(typ, '*', replace(h(lb=1), go_on=True))
+    stmts.words('begin try repeat', ops(('enter', 'Statements'), ('inda', 1)))
+    stmts.words(CHAIN_STATEMENTS + ' on', ops(('enter', 'Head 1'), ('inda', 1)))
+    stmts.words('case', ops(('enter', 'Case'), ('inda', 1)))
+    stmts.words('asm', ops(('enter', 'Asm'), ('inda', 1)))
+    simple_start(stmts, ops(('enter', 'Body 1'), ('inda', 1)))
     stmts.finish()
 
     def add_expression(sec: Section):
@@ -474,9 +496,8 @@ def build():
 
         head = S[n['head']]
         head.add('nl', '*', NL)
-        # the body of "do" takes an "else" as its own, like that of "then": an "else" after
-        # "if a then for ... do x" is rare enough to be placed under the "for"
-        head.words('then do', h(1, None, 0, 0, ('change', n['then']), ('inda', 1)))
+        head.words('then', h(1, None, 0, 0, ('change', n['then']), ('inda', 1)))
+        head.words('do', h(1, None, 0, 0, ('change', n['do']), ('inda', 1)))
         head.add('other', ';', h(0, None, 0, 1, ('exit', k)))
         head.words('end', h(None, None, 1, 0, ('exit', k + 1)))
         if k == 1:
@@ -494,25 +515,29 @@ def build():
         add_terminators(sec, k, kind == 'then')
         if kind == 'else':
             sec.words('if', ops(('change', n['head']), ('inda', 1)))  # else if
-        into_body = ('change', body_name)
-        sec.words('begin', h(None, None, 1, 0, into_body, *((('indb', 1),) if br else ()),
+        # Every other token starts the body: its line, its indent; then what the token opens.
+        for typ in TEXT_TYPES:
+            sec.add(typ, '*', replace(h(None, None, 0 if br else 1, 0, ('change', body_name), ('indb', 1)),
+                                      go_on=True))
+        sec.words('begin', h(None, None, 1, 0, *(() if br else (('indb', -1),)),
                              ('enter', 'Statements'), ('inda', 1)))
         if k < MAX_CHAIN:  # deeper chains are written as plain statements
-            sec.words(CHAIN_STATEMENTS, h(None, None, 1, 0, into_body, ('indb', 1),
-                                          ('enter', f'Head {k + 1}'), ('inda', 1)))
-        sec.words('case', h(None, None, 1, 0, into_body, ('indb', 1), ('enter', 'Case'), ('inda', 1)))
-        sec.words('try', h(None, None, 1, 0, into_body, ('indb', 1), ('enter', 'Statements'), ('inda', 1)))
-        sec.words('asm', h(None, None, 1, 0, into_body, ('indb', 1), ('enter', 'Asm'), ('inda', 1)))
-        # "repeat ... until x;" ends the whole chain at its ";": leave the chain now.
-        sec.words('repeat', h(None, None, 1, 0, ('exit', k), ('indb', k), ('enter', 'Statements'),
-                              ('inda', 1)))
-        simple_start(sec, h(None, None, 0 if br else 1, 0, into_body, ('indb', 1), ('inda', 1)))
+            sec.words(CHAIN_STATEMENTS, h(None, None, 1, 0, ('enter', f'Head {k + 1}'), ('inda', 1)))
+        sec.words('case', h(None, None, 1, 0, ('enter', 'Case'), ('inda', 1)))
+        sec.words('try', h(None, None, 1, 0, ('enter', 'Statements'), ('inda', 1)))
+        sec.words('asm', h(None, None, 1, 0, ('enter', 'Asm'), ('inda', 1)))
+        # "repeat ... until x;" ends the whole chain at its ";": leave the chain now, and keep
+        # its indent in "Repeat End" until the line end after that ";".
+        sec.words('repeat', h(None, None, 1, 0, ('exit', k), ('enter', 'Repeat End'), ('indb', k),
+                              ('enter', 'Statements'), ('inda', 1)))
+        simple_start(sec, ops(('inda', 1)))
         sec.finish()
 
     for k in range(1, MAX_CHAIN + 1):
         n = level_names(k)
         start_state(S[n['then']], k, 'then')
         start_state(S[n['els']], k, 'else')
+        start_state(S[n['do']], k, 'do')
     start_state(S['Branch'], 1, 'branch')
 
     case = S['Case']
@@ -538,6 +563,11 @@ def build():
     reset(xb, RESET_IN_CODE)
     add_spacing(xb, EXPR_SPACING)
     xb.finish()
+
+    rend = S['Repeat End']
+    rend.add('nl', '*', then(NL, ops(('exit', 1))))
+    for typ in TEXT_TYPES:
+        rend.add(typ, '*', ops(('exit', 1)))
 
     asm = S['Asm']
     asm.add('nl', '*', NL)
@@ -647,7 +677,8 @@ def write_tvx(path: str):
         for typ, value, hd in sec.entries:
             acts = actions_of(hd)
             for j, (act, parm, target) in enumerate(acts):
-                rules.append((TYPE_IDS[typ], value, act, parm, j == len(acts) - 1, target))
+                rules.append((TYPE_IDS[typ], value, act, parm, j == len(acts) - 1 and not hd.go_on,
+                              target))
         total += len(rules)
         out += [f'    Object Item( {i} )', f'      Name = {n}',
                 f'      Unit Indent = {2 if i == 0 else 0}', '      ObjectArray Rules',
