@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "controls/ZolGridCells.h"
+#include "controls/ZolImageList.h"
 
 class QComboBox;
 class QFont;
@@ -22,7 +23,6 @@ class QPainter;
 class QRect;
 class QWidget;
 class TZolSpinEdit;
-class tZolImageList;
 
 /// What a cell shows: a picture (Picture >= 0) or else a text.
 struct tZolCellLook {
@@ -67,7 +67,8 @@ class tZolGridEditor : public QObject {
   /// Also serve the columns to the right that have no editor of their own.
   bool AllowUseToRight() const { return allowUseToRight_; }
   void SetAllowUseToRight(bool value);
-  /// Items of the combo box styles; not owned, and read again whenever a control is created.
+  /// Items of the combo box styles; not owned (the list must outlive the editor), and read again
+  /// whenever a control is created.
   const QStringList* ItemsList() const { return itemsList_; }
   void SetItemsList(const QStringList* items);
 
@@ -127,7 +128,7 @@ class tZolGridEditor : public QObject {
   int column_ = 0;
   bool parentAutoSizeColumn_ = true;
   bool autoSizeColumn_ = false;
-  tZolImageList* images_ = nullptr;
+  QPointer<tZolImageList> images_;  // cleared when the image list goes first
   QStringList titles_;
   bool parentColWidth_ = true;
   int colWidth_ = 64;

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPointer>
 
-class tZolImageList;
+#include "controls/ZolImageList.h"
 
 class tZolImageComboBox : public QComboBox {
  public:
@@ -23,5 +24,5 @@ class tZolImageComboBox : public QComboBox {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  tZolImageList* images_ = nullptr;
+  QPointer<tZolImageList> images_;
 };

@@ -14,10 +14,10 @@
 
 #include "controls/UnitFileNotSaved.h"
 #include "controls/ZolDialogs.h"
+#include "controls/ZolRegistry.h"
 
 class QWidget;
 class IZolSaveTarget;
-class TZolRegistry;
 
 class TZolSaveDialog : public QObject {
  public:
@@ -92,7 +92,7 @@ class TZolSaveDialog : public QObject {
   QWidget* owner_;
   tZolFileDialogSettings dialog_;
   tZolFileDialogSettings loadDialog_;
-  TZolRegistry* zolRegistry_ = nullptr;
+  QPointer<TZolRegistry> zolRegistry_;  // cleared when the history goes first
   QString notSavedCaption_, notSavedLabel_, yes_, no_, cancel_;
   QString fullFileName_;
   bool modified_ = false;
