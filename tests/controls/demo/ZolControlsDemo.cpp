@@ -98,7 +98,7 @@ struct tDemo {
       for (int c = 0; c < 7; ++c) grid->SetCellText(c + 1, r + 1, rows[r][c]);
 
     auto* spinRow = new QHBoxLayout;
-    spinRow->addWidget(new QLabel("Spin edit 1..10 (red when invalid):"));
+    spinRow->addWidget(new QLabel("Spin edit 1..10 (italic when invalid):"));
     auto* spin = new TZolSpinEdit(&window);
     spin->SetMinValue(1);
     spin->SetMaxValue(10);
