@@ -2,6 +2,7 @@
 // texts the list makes, and the interned capitalisations. Shared by the UnitSplitString sources.
 #pragma once
 
+#include <deque>
 #include <unordered_set>
 #include <vector>
 
@@ -24,5 +25,6 @@ class tSplitList::tStore {
   std::vector<tComment> comments;
   std::vector<StringView> commentLines;
   TextArena arena;
+  std::deque<StringView> longTexts;  // texts too long for a token's own length field
   std::unordered_set<StringView> interned;  // capitalisations that differ from the source
 };

@@ -1,6 +1,8 @@
 // The token value and the token list's storage, reading and editing.
 #include "tokenizer/UnitSplitString.h"
 
+#include <cstring>
+
 #include "platform/Error.h"
 #include "tokenizer/SplitStore.h"
 #include "tokenizer/WordList.h"
@@ -9,10 +11,9 @@
 
 tExpression tExpression::Create(tTokenClass cls, tExpressionType type, StringView text) {
   tExpression t;
-  t.class_ = cls;
+  t.class_ = static_cast<uint32_t>(cls);
   t.type_ = type;
-  t.text_ = text.data();
-  t.length_ = static_cast<uint32_t>(text.size());
+  t.AssignText(text, nullptr);
   return t;
 }
 
@@ -24,25 +25,45 @@ tExpression tExpression::PlainWhiteSpace(StringView spaces) {
 
 tExpression tExpression::Special(tTokenClass cls, int32_t value) {
   tExpression t;
-  t.class_ = IsSpecialClass(cls) ? cls : tTokenClass::tSpecial;
+  t.class_ = static_cast<uint32_t>(IsSpecialClass(cls) ? cls : tTokenClass::tSpecial);
   t.type_ = et_None;
-  t.value_ = value;
+  t.ref_[0] = static_cast<uint32_t>(value);
   return t;
 }
 
 tExpression tExpression::Comment(tExpressionType type, uint32_t index, bool parenOpener) {
   tExpression t;
-  t.class_ = tTokenClass::tMultiLineComment;
+  t.class_ = static_cast<uint32_t>(tTokenClass::tMultiLineComment);
   t.type_ = type;
-  t.comment_ = index;
+  t.ref_[0] = index;
   t.length_ = parenOpener ? 2 : 1;
   return t;
 }
 
+const void* tExpression::Pointer() const {
+  const void* p;
+  std::memcpy(&p, ref_, sizeof p);
+  return p;
+}
+
+void tExpression::AssignText(StringView text, std::deque<StringView>* records) {
+  const void* p = text.data();
+  if (text.size() <= kMaxPlainText) {
+    length_ = static_cast<uint32_t>(text.size());
+  } else {
+    if (!records) throw TalvexError(u"A token made outside a token list is too long");
+    records->push_back(text);
+    p = &records->back();
+    length_ = kLongText;
+  }
+  std::memcpy(ref_, &p, sizeof p);
+}
+
 StringView tExpression::Text() const {
-  if (class_ == tTokenClass::tMultiLineComment) return length_ == 2 ? u"(*" : u"{";
+  if (TokenClass() == tTokenClass::tMultiLineComment) return length_ == 2 ? u"(*" : u"{";
   if (length_ == 0) return {};
-  return {text_, length_};
+  if (length_ == kLongText) return *static_cast<const StringView*>(Pointer());
+  return {static_cast<const char16_t*>(Pointer()), length_};
 }
 
 // --- tSplitList: storage and reading ---------------------------------------------------------
@@ -76,27 +97,27 @@ size_t tSplitList::Count() const { return store_->tokens.size(); }
 const tExpression& tSplitList::Expression(size_t index) const { return store_->tokens[index]; }
 
 StringView tSplitList::GetText(const tExpression& token) const {
-  if (!IsMultiLineCommentClass(token.class_)) return token.Text();
-  const tComment& c = store_->comments[token.comment_];
+  if (!IsMultiLineCommentClass(token.TokenClass())) return token.Text();
+  const tComment& c = store_->comments[token.CommentIndex()];
   if (c.lineCount == 0) return {};
   StringView first = store_->commentLines[c.firstLine];
-  if (token.type_ == et_Pragma && !first.empty()) first.remove_prefix(1);
+  if (token.ExpressionType() == et_Pragma && !first.empty()) first.remove_prefix(1);
   return first;
 }
 
 bool tSplitList::IsComplete(const tExpression& token) const {
-  return !IsMultiLineCommentClass(token.class_) || store_->comments[token.comment_].closer != 0;
+  return !IsMultiLineCommentClass(token.TokenClass()) || store_->comments[token.CommentIndex()].closer != 0;
 }
 
 std::span<const StringView> tSplitList::CommentLines(const tExpression& token) const {
-  if (!IsMultiLineCommentClass(token.class_)) return {};
-  const tComment& c = store_->comments[token.comment_];
+  if (!IsMultiLineCommentClass(token.TokenClass())) return {};
+  const tComment& c = store_->comments[token.CommentIndex()];
   return {store_->commentLines.data() + c.firstLine, c.lineCount};
 }
 
 StringView tSplitList::Closer(const tExpression& token) const {
-  if (!IsMultiLineCommentClass(token.class_)) return {};
-  const tComment& c = store_->comments[token.comment_];
+  if (!IsMultiLineCommentClass(token.TokenClass())) return {};
+  const tComment& c = store_->comments[token.CommentIndex()];
   if (c.closer == 0) return {};
   return c.parenOpener ? u"*)" : u"}";
 }
@@ -105,15 +126,13 @@ StringView tSplitList::Closer(const tExpression& token) const {
 
 void tSplitList::Capitalise(size_t index) {
   tExpression& token = store_->tokens[index];
-  if (token.class_ != tTokenClass::tNameOrLabel) return;
+  if (token.TokenClass() != tTokenClass::tNameOrLabel) return;
   tWordList* words = CurrentWordList();
   if (!words) return;
   const StringView text = token.Text();
   const StringView stored = words->CapitaliseWordView(text, true);
   if (stored == text) return;
-  const StringView kept = Intern(stored);
-  token.text_ = kept.data();
-  token.length_ = static_cast<uint32_t>(kept.size());
+  token.AssignText(Intern(stored), &store_->longTexts);
   token.fromSource_ = false;
 }
 
@@ -123,9 +142,8 @@ void tSplitList::SetText(size_t index, StringView text) {
 
 void tSplitList::SetStableText(size_t index, StringView text) {
   tExpression& token = store_->tokens[index];
-  if (IsSpecialClass(token.class_) || IsMultiLineCommentClass(token.class_)) return;
-  token.text_ = text.data();
-  token.length_ = static_cast<uint32_t>(text.size());
+  if (IsSpecialClass(token.TokenClass()) || IsMultiLineCommentClass(token.TokenClass())) return;
+  token.AssignText(text, &store_->longTexts);
   token.fromSource_ = false;
 }
 

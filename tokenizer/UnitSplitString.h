@@ -2,7 +2,7 @@
 // tokens (tSplitList::LoadLines), the rules edit the list around the token they work on through
 // the ten layout operations, and the writer rebuilds text lines from it (WriteLines).
 //
-// A token is a 16-byte value, never a heap object: its class, its type, and its text as a view.
+// A token is a 12-byte value, never a heap object: its class, its type, and its text as a view.
 // Who owns the characters a token shows:
 //   - scanned tokens view the lines they were split from: the caller keeps those lines alive and
 //     unchanged for as long as the list lives (WriteLines into that same list is the one allowed
@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 
@@ -83,13 +84,14 @@ constexpr bool IsSpecialClass(tTokenClass c) {
   return c >= tTokenClass::tSpecial && c <= tTokenClass::tTabStop;
 }
 
-/// One token: a value of 16 bytes, cheap to copy. Its text stays valid as long as the list it
+/// One token: a value of 12 bytes, cheap to copy. Its text stays valid as long as the list it
 /// came from (and, for scanned tokens, the source lines) lives.
 class tExpression {
  public:
   tExpression() = default;
 
-  /// A token of the given class and type showing `text`, which the caller keeps alive.
+  /// A token of the given class and type showing `text`, which the caller keeps alive. A token
+  /// made outside a list holds at most kMaxPlainText characters (TalvexError otherwise).
   static tExpression Create(tTokenClass cls, tExpressionType type, StringView text);
   /// tNewLine.CreatePlain: a line end with type et_NewLine and no text.
   static tExpression NewLine();
@@ -98,30 +100,34 @@ class tExpression {
   /// A layout marker: class tSpecial, tSetIndent, tSetNewIndent or tTabStop; type et_None.
   static tExpression Special(tTokenClass cls, int32_t value);
 
-  tExpressionType ExpressionType() const { return type_; }
-  tTokenClass TokenClass() const { return class_; }
+  tExpressionType ExpressionType() const { return static_cast<tExpressionType>(type_); }
+  tTokenClass TokenClass() const { return static_cast<tTokenClass>(class_); }
   /// The characters as they are written: for a multi-line comment its opener ("{" or "(*");
   /// empty for line ends and markers.
   StringView Text() const;
   /// A marker's value; 0 for every other token.
-  int32_t Value() const { return IsSpecialClass(class_) ? value_ : 0; }
+  int32_t Value() const { return IsSpecialClass(TokenClass()) ? static_cast<int32_t>(ref_[0]) : 0; }
+
+  static constexpr uint32_t kMaxPlainText = (1u << 23) - 2;
 
  private:
   friend class tSplitList;
-  static tExpression Comment(tExpressionType type, uint32_t index, bool parenOpener);
+  static constexpr uint32_t kLongText = kMaxPlainText + 1;  // length field: text in a record
 
-  union {
-    const char16_t* text_ = nullptr;  // every token with text
-    int32_t value_;                   // markers
-    uint32_t comment_;                // multi-line comments: index into the list's side table
-  };
-  uint32_t length_ = 0;  // text length; a comment's opener length (1 or 2)
-  tExpressionType type_ = et_None;
-  tTokenClass class_ = tTokenClass::tExpression;
-  bool fromSource_ = false;  // the text views a line given to LoadLines
-  uint8_t unused_ = 0;
+  static tExpression Comment(tExpressionType type, uint32_t index, bool parenOpener);
+  const void* Pointer() const;
+  /// Sets the text; a longer text than kMaxPlainText is kept as a record in `records`.
+  void AssignText(StringView text, std::deque<StringView>* records);
+  uint32_t CommentIndex() const { return ref_[0]; }
+
+  uint32_t ref_[2] = {0, 0};    // the text's address (or its record's); a marker's value; a
+                                // comment's index in the list's side table
+  uint32_t length_ : 23 = 0;    // text length; a comment's opener length (1 or 2)
+  uint32_t fromSource_ : 1 = 0; // the text views a line given to LoadLines
+  uint32_t type_ : 4 = et_None;
+  uint32_t class_ : 4 = 0;
 };
-static_assert(sizeof(tExpression) == 16, "a token must stay a 16-byte value");
+static_assert(sizeof(tExpression) == 12, "a token must stay a 12-byte value");
 
 /// The comment that a line left open and the next line continues; none at the start of a text.
 class tPendingComment {

@@ -69,7 +69,7 @@ size_t tSplitList::CommentTokenIndex(uint32_t index) const {
   const size_t recorded = store_->comments[index].tokenIndex;
   auto isIt = [&](size_t i) {
     const tExpression& t = Expression(i);
-    return IsMultiLineCommentClass(t.class_) && t.comment_ == index;
+    return IsMultiLineCommentClass(t.TokenClass()) && t.CommentIndex() == index;
   };
   if (recorded < Count() && isIt(recorded)) return recorded;
   for (size_t i = Count(); i-- > 0;)

@@ -74,8 +74,12 @@ void tSplitList::SplitSourceLine(StringView line, tPendingComment& pending, bool
   if (!pending.IsNone()) Continue(pending, line, p);
   const size_t n = line.size();
   GapBuffer<tExpression>& tokens = store_->tokens;
-  const auto cut = [line, fromSource](tTokenClass cls, tExpressionType type, size_t from, size_t to) {
-    tExpression t = tExpression::Create(cls, type, line.substr(from, to - from));
+  std::deque<StringView>* longTexts = &store_->longTexts;
+  const auto cut = [line, fromSource, longTexts](tTokenClass cls, tExpressionType type, size_t from, size_t to) {
+    tExpression t;
+    t.class_ = static_cast<uint32_t>(cls);
+    t.type_ = type;
+    t.AssignText(line.substr(from, to - from), longTexts);
     t.fromSource_ = fromSource;
     return t;
   };

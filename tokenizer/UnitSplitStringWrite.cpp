@@ -185,17 +185,17 @@ void tSplitList::WriteLines(StringList& output) {
   size_t lineCount = 1;
   for (size_t i = 0; i < count && !inPlace; ++i) {
     const tExpression& t = tokens[i];
-    if (IsNewLineClass(t.class_)) ++lineCount;
-    if (IsMultiLineCommentClass(t.class_)) lineCount += store_->comments[t.comment_].lineCount;
+    if (IsNewLineClass(t.TokenClass())) ++lineCount;
+    if (IsMultiLineCommentClass(t.TokenClass())) lineCount += store_->comments[t.CommentIndex()].lineCount;
   }
   tLineSink sink(output, inPlace, lineCount);
   tWriter writer(*this, sink);
   bool tokensSinceLineEnd = false;
   for (size_t i = 0; i < count; ++i) {
     const tExpression& t = tokens[i];
-    if (t.fromSource_ && t.length_ > 0 && !IsMultiLineCommentClass(t.class_)) sink.Reached(t.text_);
+    if (t.fromSource_ && t.length_ > 0 && !IsMultiLineCommentClass(t.TokenClass())) sink.Reached(t.Text().data());
     writer.Write(t);
-    tokensSinceLineEnd = !IsNewLineClass(t.class_);
+    tokensSinceLineEnd = !IsNewLineClass(t.TokenClass());
   }
   writer.Finish(tokensSinceLineEnd);
   sink.Finish();

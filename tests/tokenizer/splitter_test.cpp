@@ -130,3 +130,23 @@ TEST(Splitter, TokensAreSmallValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Splitter, TokensLongerThanTheLengthFieldKeepTheirText) {
+  const size_t length = tExpression::kMaxPlainText + 10;
+  StringList lines = {String(length, u'x') + u";"};
+  tSplitList list;
+  list.LoadLines(lines);
+  ASSERT_EQ(list.Count(), 3u);
+  EXPECT_EQ(list.Expression(0).Text().size(), length);
+  EXPECT_EQ(list.Expression(0).Text().data(), lines[0].data());
+  EXPECT_EQ(list.Expression(1).Text(), u";");
+  StringList out;
+  list.WriteLines(out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], lines[0]);
+  EXPECT_THROW(tExpression::Create(tTokenClass::tExpression, et_None, lines[0]), TalvexError);
+}
+
+}  // namespace
