@@ -146,7 +146,8 @@ class tZolQtSpinEdit : public tZolQtWidgetBase<tZolSpinEditControl, TZolSpinEdit
 class tZolQtComboBox : public tZolQtWidgetBase<tZolListControl, QComboBox> {
  public:
   explicit tZolQtComboBox(QComboBox& combo);
-  /// The selector must outlive the link, or be linked to another list first.
+  /// The selector must outlive the link, or be linked to another list first. The items come
+  /// with the property's next RebuildItems (or its next change).
   void LinkTo(tSelectableEdit& selector);
   void ClearItems() override;
   void AddItem(const String& text) override;
