@@ -10,6 +10,17 @@
 //   - texts a run makes (inserted spaces, a changed capitalisation) live in an arena of the list;
 //   - a multi-line comment keeps its body lines and closer in a side table of the list, so the
 //     list answers for it: GetText, IsComplete, CommentLines, Closer.
+// A copy of a token stays readable (Text, GetText) for as long as its list lives, whatever the
+// list does meanwhile; so a rule driver keeps the matched token by value.
+//
+// One run, in order:
+//   tSplitList list;
+//   list.LoadLines(lines);                 // `lines` outlives `list`
+//   for (size_t i = 0; i < list.Count(); ++i) {
+//     list.Capitalise(i);
+//     const tExpression token = list.Expression(i);  // then layout operations at i
+//   }
+//   list.WriteLines(lines);                // then `list` is only destroyed
 // Positions inside a line are 0-based here; token indexes are 0-based.
 #pragma once
 
