@@ -1,23 +1,80 @@
 #include "app/UnitMain.h"
 
-#include "platform/TextFile.h"
-#include "tokenizer/UnitSplitString.h"
+#include <cstdio>
+#include <memory>
+#include <string>
 
-void RunCommandLine(const String& path) {
-  StringList lines = textfile::ReadLines(path);
-  textfile::WriteLines(path + u".bak", lines);
-  BeautifyFileLines(lines, path);
-  textfile::WriteLines(path, lines);
+#include "persistence/ErrorList.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "rules/UnitApplyRules.h"
+#include "rules/UnitFile.h"
+
+namespace {
+
+std::string ReadStandardInput() {
+  std::string bytes;
+  char buffer[1 << 16];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, got);
+  if (std::ferror(stdin)) throw TalvexError("Cannot read standard input");
+  return bytes;
 }
 
-void BeautifyFileLines(StringList& lines, const String& path) {
-  static_cast<void>(path);
-  // >>> The beautifier run goes here. Once the rule engine is in, this becomes: load the
-  // >>> configuration and its rule file, set the rule set's SourceFolder and SourceFileName
-  // >>> from `path` (paths::ExtractFilePath / ExtractFileName), then BeautifyLines(lines, lines).
-  // Until then the lines only pass through the token list, so every line loses its leading
-  // white space and nothing else changes.
-  tSplitList tokens;
-  tokens.LoadLines(lines);
-  tokens.WriteLines(lines);
+void WriteStandardOutput(const StringList& lines) {
+  const std::string bytes = textfile::EncodeLines(lines);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+    throw TalvexError("Cannot write standard output");
+}
+
+// A rule file named on the command line must be there and be a rule file: formatting silently
+// with the initial rules instead would look like success.
+void OpenNamedRuleFile(const String& path) {
+  tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
+  tErrorList errors;
+  ruleSet.SetErrors(&errors);
+  ruleSet.Open(path);
+  ruleSet.SetErrors(nullptr);
+  if (!ruleSet.ReadFailure().empty()) throw TalvexError(ruleSet.ReadFailure());
+  for (const tError& error : errors)
+    if (error.Message == u"Error - wrong file" || error.Message == u"Empty File")
+      throw TalvexError(path + u": not a rule file (" + error.Message + u")");
+}
+
+void PrintTrace(const tTraceEvent& event) {
+  const tBeautifierRule& rule = *event.Rule;
+  std::fprintf(stderr, "talvex: trace: %d:%d \"%s\": section \"%s\", rule %d: %s %s\n", event.Line,
+               event.Column, ToUtf8(event.Text).c_str(), ToUtf8(event.Section->GetName()).c_str(),
+               event.RulePosition, ToUtf8(rule.RuleAction->GetValue()).c_str(),
+               ToUtf8(rule.RuleActionParm->GetValue()).c_str());
+}
+
+}  // namespace
+
+void RunCommandLine(const tCommandLine& command) {
+  const bool fromStdin = command.File == u"-";
+  StringList lines = fromStdin ? textfile::SplitLines(textfile::DecodeBytes(ReadStandardInput()))
+                               : textfile::ReadLines(command.File);
+  const bool toStdout = command.ToStdout || fromStdin;
+  if (!toStdout) textfile::WriteLines(command.File + u".bak", lines);
+
+  // The configuration creates the current rule set and opens the rule file it names.
+  auto configuration = tZolBaseProperty::MakeRoot<tBeautifierCfgFile>();
+  if (command.RuleFile.empty())
+    configuration->Open(String());
+  else
+    OpenNamedRuleFile(command.RuleFile);
+
+  tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
+  if (!fromStdin) {
+    ruleSet.SourceFolder = paths::ExtractFilePath(command.File);
+    ruleSet.SourceFileName = paths::ExtractFileName(command.File);
+  }
+  BeautifyLines(ruleSet, lines, lines, command.Trace ? tTraceSink(PrintTrace) : tTraceSink());
+
+  if (toStdout)
+    WriteStandardOutput(lines);
+  else
+    textfile::WriteLines(command.File, lines);
 }

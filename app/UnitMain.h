@@ -1,13 +1,25 @@
-// UnitMain: the command-line run. Reformats one source file in place: its lines are read, a
-// backup "<file>.bak" is written before anything else, the beautifier run rebuilds the lines,
-// and the result replaces the file. Failures are thrown as TalvexError; nothing here exits.
+// UnitMain: the command-line run. Reformats one source file: its lines are read, a backup
+// "<file>.bak" is written before anything else, the configuration beside the program and the
+// rule file it names are loaded (or the rule file given with --rules), the beautifier run
+// rebuilds the lines, and the result replaces the file (or goes to standard output).
+// Failures are thrown as TalvexError; nothing here exits.
 #pragma once
 
 #include "platform/Strings.h"
 
-/// Reformats the file at `path` in place, keeping the text as read in `path` + ".bak".
-void RunCommandLine(const String& path);
+struct tCommandLine {
+  String File;         ///< the source file; "-" reads standard input
+  String RuleFile;     ///< --rules: use this rule file instead of the configured one
+  bool ToStdout = false;  ///< --stdout: write the result to standard output, keep the file
+  bool Trace = false;     ///< --trace: report every rule that acts on standard error
+};
 
-/// The beautifier run over a file's lines, as the command line calls it; `lines` is both its
-/// input and its output.
-void BeautifyFileLines(StringList& lines, const String& path);
+/// Reformats the file the command line names.
+void RunCommandLine(const tCommandLine& command);
+
+/// Reformats the file at `path` in place, keeping the text as read in `path` + ".bak".
+inline void RunCommandLine(const String& path) {
+  tCommandLine command;
+  command.File = path;
+  RunCommandLine(command);
+}

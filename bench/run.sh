@@ -22,7 +22,7 @@ fi
 build=$root/build-bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF -DTALVEX_EDITOR=OFF >/dev/null
 cmake --build "$build" --target talvex >/dev/null
-talvex=$build/app/talvex
+talvex=$build/talvex
 rules=${TALVEX_BENCH_RULES:-$root/bench/bench-rules.tvx}
 
 work=$(mktemp -d /tmp/talvex-bench.XXXXXX)

@@ -9,25 +9,9 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "app/Talvex.h"
 
 namespace {
-
-struct RunResult {
-  int exitCode;
-  std::string out, err;
-};
-
-// Runs talvex with the given argument text (already quoted for the shell) inside `folder`.
-RunResult RunTalvex(const TempFolder& folder, const std::string& arguments) {
-  const std::string command = "cd '" + folder.Path().string() + "' && '" TALVEX_BINARY "' " + arguments +
-                              " >'" + folder.File(".out").string() + "' 2>'" +
-                              folder.File(".err").string() + "'";
-  const int status = std::system(command.c_str());
-  RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.Read(".out"), folder.Read(".err")};
-  std::filesystem::remove(folder.File(".out"));
-  std::filesystem::remove(folder.File(".err"));
-  return r;
-}
 
 std::set<std::string> FilesIn(const TempFolder& folder) {
   std::set<std::string> names;
@@ -115,7 +99,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
   TempFolder folder;
   const RunResult help = RunTalvex(folder, "--help");
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("usage: talvex FILE"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("usage: talvex [--rules FILE.tvx] [--stdout] [--trace] FILE"), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
   const RunResult version = RunTalvex(folder, "--version");
   EXPECT_EQ(version.exitCode, 0);
@@ -129,7 +113,7 @@ TEST(CommandLine, NoArgumentPrintsUsage) {
   const RunResult r = RunTalvex(folder, "");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind("usage: talvex FILE", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind("usage: talvex ", 0), 0u) << r.err;
 }
 
 }  // namespace

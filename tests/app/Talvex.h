@@ -1,0 +1,49 @@
+// Runs the built talvex program the way a user does, from a copy of it in a folder of its own, so
+// that the configuration and the default rule file beside it are the test's own.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "TempFolder.h"
+
+struct RunResult {
+  int exitCode;
+  std::string out, err;
+};
+
+class TalvexProgram {
+ public:
+  TalvexProgram() {
+    std::filesystem::copy_file(TALVEX_BINARY, Path());
+  }
+  /// Where the copy sits; its configuration is this path with ".cfg".
+  std::filesystem::path Path() const { return folder_.File("talvex"); }
+  const TempFolder& Folder() const { return folder_; }
+
+  /// Runs the program inside `workFolder` with argument text already quoted for the shell;
+  /// `input` goes to its standard input.
+  RunResult Run(const TempFolder& workFolder, const std::string& arguments, const std::string& input = "") const {
+    workFolder.Write(".in", input);
+    const std::string command = "cd '" + workFolder.Path().string() + "' && '" + Path().string() + "' " +
+                                arguments + " <'" + workFolder.File(".in").string() + "' >'" +
+                                workFolder.File(".out").string() + "' 2>'" + workFolder.File(".err").string() +
+                                "'";
+    const int status = std::system(command.c_str());
+    RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, workFolder.Read(".out"), workFolder.Read(".err")};
+    for (const char* name : {".in", ".out", ".err"}) std::filesystem::remove(workFolder.File(name));
+    return r;
+  }
+
+ private:
+  TempFolder folder_;
+};
+
+/// talvex with no configuration and no default rule file: the initial rule set.
+inline RunResult RunTalvex(const TempFolder& folder, const std::string& arguments, const std::string& input = "") {
+  static const TalvexProgram program;
+  return program.Run(folder, arguments, input);
+}

@@ -1,0 +1,110 @@
+// talvex formatting by rules: the configuration beside the program, the default rule file,
+// --rules, --stdout, standard input, --trace, errors that leave the source alone, and the
+// private capitalisation list a pragma asks for.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Talvex.h"
+#include "rules/RuleText.h"
+
+namespace {
+
+// Spaces around ":=", a line break after ";".
+std::string SpacingRules() {
+  return RuleText({{"Global", 2, {{"Maths_Symbol", ":=", "Space_Before", 1, false},
+                                  {"Maths_Symbol", ":=", "Space_After", 1},
+                                  {"Other", ";", "Line_After", 1}}}});
+}
+
+const char kSource[] = "  x:=1;y:=2;\r\n";
+const char kFormatted[] = "x := 1;\r\ny := 2;\r\n";
+
+TEST(RulesCommandLine, ConfigurationBesideTheProgramNamesTheRuleFile) {
+  TalvexProgram program;
+  program.Folder().Write("talvex.cfg", "File Cfg\r\n  Rule File = spacing.tvx\r\nEnd File\r\n");
+  program.Folder().Write("spacing.tvx", SpacingRules());
+  TempFolder work;
+  work.Write("a.pas", kSource);
+  const RunResult r = program.Run(work, "a.pas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(work.Read("a.pas"), kFormatted);
+  EXPECT_EQ(work.Read("a.pas.bak"), kSource);
+  EXPECT_FALSE(program.Folder().Exists("talvex.cfg.bak"));
+}
+
+TEST(RulesCommandLine, WithoutConfigurationTheDefaultRuleFileBesideTheProgramIsUsed) {
+  TalvexProgram program;
+  program.Folder().Write("TalvexBeautifier.tvx", SpacingRules());
+  TempFolder work;
+  work.Write("a.pas", kSource);
+  EXPECT_EQ(program.Run(work, "a.pas").exitCode, 0);
+  EXPECT_EQ(work.Read("a.pas"), kFormatted);
+  // The command line never writes the configuration.
+  EXPECT_FALSE(program.Folder().Exists("talvex.cfg"));
+}
+
+TEST(RulesCommandLine, RulesOptionStdoutAndStandardInput) {
+  TempFolder work;
+  work.Write("spacing.tvx", SpacingRules());
+  work.Write("a.pas", kSource);
+  RunResult r = RunTalvex(work, "--rules spacing.tvx --stdout a.pas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, kFormatted);
+  EXPECT_EQ(work.Read("a.pas"), kSource);
+  EXPECT_FALSE(work.Exists("a.pas.bak"));
+
+  r = RunTalvex(work, "--rules spacing.tvx -", kSource);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, kFormatted);
+  EXPECT_FALSE(work.Exists("-.bak"));
+}
+
+TEST(RulesCommandLine, TraceReportsEveryRuleThatActs) {
+  TempFolder work;
+  work.Write("spacing.tvx", SpacingRules());
+  work.Write("a.pas", "x:=1;\n");
+  const RunResult r = RunTalvex(work, "--rules spacing.tvx --stdout --trace a.pas");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err,
+            "talvex: trace: 1:2 \":=\": section \"Global\", rule 1: ra_Space_Before 1\n"
+            "talvex: trace: 1:2 \":=\": section \"Global\", rule 2: ra_Space_After 1\n"
+            "talvex: trace: 1:5 \";\": section \"Global\", rule 3: ra_Line_After 1\n");
+}
+
+TEST(RulesCommandLine, ErrorsLeaveTheSourceAsItWas) {
+  TempFolder work;
+  work.Write("bad.tvx", RuleText({{"Global", 2, {{"Other", ";", "Exit_Subsection", 1}}}}));
+  work.Write("a.pas", kSource);
+  RunResult r = RunTalvex(work, "--rules bad.tvx a.pas");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "talvex: a.pas: List index out of bounds (-1)\n");
+  EXPECT_EQ(work.Read("a.pas"), kSource);
+  EXPECT_EQ(work.Read("a.pas.bak"), kSource);  // written before the rules were loaded
+
+  r = RunTalvex(work, "--rules missing.tvx a.pas");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.rfind("talvex: a.pas: Cannot open file \"missing.tvx\"", 0), 0u) << r.err;
+  EXPECT_EQ(work.Read("a.pas"), kSource);
+
+  work.Write("notrules.tvx", "unit NotRules;\r\n");
+  r = RunTalvex(work, "--rules notrules.tvx a.pas");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("not a rule file"), std::string::npos) << r.err;
+
+  r = RunTalvex(work, "--bogus a.pas");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(work.Read("a.pas"), kSource);
+}
+
+TEST(RulesCommandLine, PrivatePragmaKeepsTheSourcesWordsBesideIt) {
+  TempFolder work;
+  work.Write("rules.tvx", RuleText({{"Global", 2, {}}}, {"Begin"}));
+  work.Write("Unit1.pas", "{#private}\nbegin Zeta; alpha; ZETA; END\n");
+  const RunResult r = RunTalvex(work, "--rules rules.tvx Unit1.pas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(work.Read("Unit1.pas"), "{#private}\r\nBegin Zeta; alpha; Zeta; END\r\n");
+  EXPECT_EQ(work.Read("Unit1.cap"), "alpha\r\nEND\r\nZeta\r\n");
+}
+
+}  // namespace
