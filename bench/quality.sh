@@ -25,7 +25,8 @@ jobs=${TALVEX_QUALITY_JOBS:-2}
 started=$(date +%s)
 
 missing=()
-for p in fpc fpc-source-3.2.2 binutils diffutils g++ cmake ninja-build libicu-dev; do
+command -v fpc > /dev/null || missing+=(fpc)
+for p in fpc-source-3.2.2 binutils diffutils g++ cmake ninja-build libicu-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -39,7 +40,8 @@ fi
 build=$root/build-quality
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF -DTALVEX_EDITOR=OFF >/dev/null
 cmake --build "$build" --target talvex -j2 >/dev/null
-talvex=$build/app/talvex
+talvex=$build/talvex
+[ -x "$talvex" ] || talvex=$build/app/talvex
 
 work=$(mktemp -d /tmp/talvex-quality.XXXXXX)
 if [ "$keep" = 0 ]; then trap 'rm -rf "$work"' EXIT; fi
@@ -141,13 +143,13 @@ units=(
 )
 compile() {  # compile TREE OUT UNIT [-dDEFINE] [EXTRA_FOLDER...]
   local tree=$1 out=$2 unit=$3; shift 3
-  local dir flags=(-g- -O2 -vn -FU"$out")
+  local dir folder flags=(-g- -O2 -FU"$out")
   dir=$(dirname "$tree/$unit")
-  for extra in "$dir" "$dir/../inc" "$dir/unix" "$dir/linux"; do flags+=(-Fu"$extra" -Fi"$extra"); done
-  for extra in "$@"; do
-    case $extra in
-      -d*) flags+=("$extra") ;;
-      *) flags+=(-Fu"$tree/$extra" -Fi"$tree/$extra") ;;
+  for folder in "$dir" "$dir/../inc" "$dir/unix" "$dir/linux"; do flags+=(-Fu"$folder" -Fi"$folder"); done
+  for folder in "$@"; do
+    case $folder in
+      -d*) flags+=("$folder") ;;
+      *) flags+=(-Fu"$tree/$folder" -Fi"$tree/$folder") ;;
     esac
   done
   mkdir -p "$out"
@@ -158,6 +160,7 @@ same=0 differ=0 broken=0
 for entry in "${units[@]}"; do
   read -r unit extra <<< "$entry"
   name=$(basename "$unit")
+  [ -f "$work/fmt/$unit" ] || continue  # not among the files judged
   # shellcheck disable=SC2086
   if ! compile "$src" "$work/obj/before/$name" "$unit" $extra; then
     echo "  $unit: does not compile from the sources (skipped)" >> "$work/compile-report"
@@ -172,7 +175,7 @@ for entry in "${units[@]}"; do
   result=same
   for o in "$work/obj/before/$name"/*.o; do
     a=$(objdump -d "$o" | tail -n +3 | md5sum)
-    b=$(objdump -d "$work/obj/after/$name/$(basename "$o")" 2>/dev/null | tail -n +3 | md5sum)
+    b=$( (objdump -d "$work/obj/after/$name/$(basename "$o")" 2>/dev/null || echo missing) | tail -n +3 | md5sum)
     if [ "$a" != "$b" ]; then
       result=differ
       echo "  $unit: $(basename "$o") differs" >> "$work/compile-report"

@@ -391,7 +391,7 @@ def build():
     thead.add('cb', '*', h(0))
     thead.words('of', ops(('change', 'Class Of')))
     thead.words('for', ops(('change', 'Helper For')))
-    thead.words('sealed abstract helper external packed bitpacked', STOP)
+    thead.words('sealed abstract helper external name packed bitpacked', STOP)
     thead.add('other', ';', h(0, None, 0, 0, ('exit', 2)))
     thead.add('other', '.', STOP)
     thead.add('str', '*', STOP)
