@@ -5,7 +5,8 @@
 //
 // A control's change handler is a plain callback. While a property is bound, the control's
 // handler is the property's own one; the handler the control had before is kept by the property
-// and called after the property's own handling.
+// and called after the property's own handling, and given back when the property is unbound or
+// destroyed. So a bound control must outlive the binding: unbind before the control goes.
 #pragma once
 
 #include <functional>

@@ -135,7 +135,8 @@ bool OpenLines(tZolFileProperty& file, const StringList& lines) {
   return file.Open(PathOf(dir, "tree.tst"));
 }
 
-// A tree whose first section's title and whose notes are set, and nothing modified.
+// A tree whose first section's title and whose notes are set, and nothing modified. The tests
+// make it after their controls: a bound control must outlive the binding.
 std::unique_ptr<tTestFile> SettledTree() {
   auto file = tZolBaseProperty::MakeRoot<tTestFile>();
   file->Sections->SetMaxIndex(0);
@@ -148,10 +149,10 @@ std::unique_ptr<tTestFile> SettledTree() {
 // Edits -----------------------------------------------------------------------------------------
 
 TEST(Bindings, TypingIntoABoundEditChangesThePropertyAtOnceAndCallsTheFormerHandler) {
-  auto file = SettledTree();
-  tSection& section = file->Sections->Section(0);
   FakeEdit edit;
   FormerHandler former;
+  auto file = SettledTree();
+  tSection& section = file->Sections->Section(0);
   edit.handler = former.Handler();
   section.Title->BindEdit(&edit);
   EXPECT_EQ(edit.text, u"First");
@@ -170,13 +171,13 @@ TEST(Bindings, TypingIntoABoundEditChangesThePropertyAtOnceAndCallsTheFormerHand
 }
 
 TEST(Bindings, ABoundEditTakesTheSettingsAndTheEnabledState) {
+  FakeEdit edit;
   auto file = SettledTree();
   tZolTextProperty& label = *file->Label;
   label.SetMaxLength(12);
   label.SetPassword(true);
   label.SetNumbersOnly(true);
   label.SetEnabled(false);
-  FakeEdit edit;
   label.BindEdit(&edit);
   EXPECT_EQ(edit.maxLength, 12);
   EXPECT_TRUE(edit.password);
@@ -192,9 +193,9 @@ TEST(Bindings, ABoundEditTakesTheSettingsAndTheEnabledState) {
 }
 
 TEST(Bindings, SetValueOutsideABracketShowsInTheEditAtOnce) {
-  auto file = SettledTree();
   FakeEdit edit;
   FormerHandler former;
+  auto file = SettledTree();
   edit.handler = former.Handler();
   file->Label->BindEdit(&edit);
   file->Label->SetValue(u"from the program");
@@ -206,10 +207,10 @@ TEST(Bindings, SetValueOutsideABracketShowsInTheEditAtOnce) {
 }
 
 TEST(Bindings, InsideOpensBracketTheEditsAreRefreshedOnceWhenTheLoadEnds) {
-  auto file = SettledTree();
-  file->Label->SetValue(u"before");
   FakeEdit label, title;
   FormerHandler former;
+  auto file = SettledTree();
+  file->Label->SetValue(u"before");
   label.handler = former.Handler();
   file->Label->BindEdit(&label);
   file->Sections->Section(0).Title->BindEdit(&title);
@@ -236,9 +237,9 @@ TEST(Bindings, AControlThatIsNoEditIsRefusedAndTheBindingStays) {
   FakeMemo memo;
   const std::pair<const char*, tZolControl*> wrong[] = {{"widget", &widget}, {"check box", &box}, {"memo", &memo}};
   for (const auto& [name, control] : wrong) {
-    auto file = SettledTree();
     FakeEdit edit;
     FormerHandler former;
+    auto file = SettledTree();
     edit.handler = former.Handler();
     file->Label->BindEdit(&edit);
     EXPECT_EQ(Message([&] { file->Label->BindEdit(control); }), "Editor type not recognised for Label") << name;
@@ -252,8 +253,8 @@ TEST(Bindings, AControlThatIsNoEditIsRefusedAndTheBindingStays) {
 // Memos -----------------------------------------------------------------------------------------
 
 TEST(Bindings, BindingAMemoShowsTheStoredLinesWithoutMarkingModified) {
-  auto file = SettledTree();
   FakeMemo memo;
+  auto file = SettledTree();
   memo.lines = {u"shown before"};
   memo.enabled = false;
   file->Notes->BindMemo(&memo);
@@ -264,9 +265,9 @@ TEST(Bindings, BindingAMemoShowsTheStoredLinesWithoutMarkingModified) {
 }
 
 TEST(Bindings, TypingIntoABoundMemoStoresTheLinesAndCallsTheFormerHandler) {
-  auto file = SettledTree();
   FakeMemo memo;
   FormerHandler former;
+  auto file = SettledTree();
   memo.handler = former.Handler();
   file->Notes->BindMemo(&memo);
   EXPECT_EQ(former.calls, 1);  // the memo was filled before the property took its handler over
@@ -280,9 +281,9 @@ TEST(Bindings, TypingIntoABoundMemoStoresTheLinesAndCallsTheFormerHandler) {
 }
 
 TEST(Bindings, UnbindingAMemoDisablesItAndKeepsTheStoredLines) {
-  auto file = SettledTree();
   FakeMemo memo;
   FormerHandler former;
+  auto file = SettledTree();
   memo.handler = former.Handler();
   file->Notes->BindMemo(&memo);
   file->Notes->BindMemo(nullptr);
@@ -302,9 +303,9 @@ TEST(Bindings, UnbindingAMemoDisablesItAndKeepsTheStoredLines) {
 }
 
 TEST(Bindings, ABoundMemoFollowsClearReadAndLinesSetByTheProgram) {
-  auto file = SettledTree();
   FakeMemo memo;
   FormerHandler former;
+  auto file = SettledTree();
   memo.handler = former.Handler();
   file->Notes->BindMemo(&memo);
 
@@ -329,12 +330,12 @@ TEST(Bindings, ABoundMemoFollowsClearReadAndLinesSetByTheProgram) {
 // Check boxes and spin edits --------------------------------------------------------------------
 
 TEST(Bindings, ABoundCheckBoxShowsAndSetsTheFlag) {
+  FakeCheckBox box;
+  FormerHandler former;
   auto file = SettledTree();
   tZolBooleanProperty& flag = *file->Flag;
   flag.SetAsBoolean(true);
   file->SetModified(false);
-  FakeCheckBox box;
-  FormerHandler former;
   box.handler = former.Handler();
   flag.BindCheckBox(&box);
   EXPECT_TRUE(box.checked);
@@ -353,13 +354,13 @@ TEST(Bindings, ABoundCheckBoxShowsAndSetsTheFlag) {
 }
 
 TEST(Bindings, ABoundSpinEditShowsAndSetsTheNumber) {
+  FakeSpin spin;
+  FormerHandler former;
   auto file = SettledTree();
   tZolIntegerProperty& count = *file->Count;
   count.SetMinValue(1);
   count.SetMaxValue(10);
   count.SetAsInteger(4);
-  FakeSpin spin;
-  FormerHandler former;
   spin.handler = former.Handler();
   count.BindSpinEdit(&spin);
   EXPECT_EQ(spin.value, 4);
@@ -386,10 +387,10 @@ TEST(Bindings, ABoundSpinEditShowsAndSetsTheNumber) {
 }
 
 TEST(Bindings, SpinEditsOfAnObjectArrayShowAndSetItsSize) {
-  auto file = SettledTree();
-  tSectionArray& sections = *file->Sections;
   FakeSpin maxIndex, count;
   FormerHandler formerMax, formerCount;
+  auto file = SettledTree();
+  tSectionArray& sections = *file->Sections;
   maxIndex.handler = formerMax.Handler();
   count.handler = formerCount.Handler();
   sections.BindMaxIndexEdit(&maxIndex);
