@@ -97,7 +97,7 @@ const WriteCase kCases[] = {
     {"tab stop below minus one cancels a pending one at a line start", "a<T3>\n<T-2>b", "a\nb"},
     {"tab stop stays pending across a line end", "<I4>a<T3>\nb\nc",
      "    a\n                        b\n    c"},
-    {"tab stop minus one empties a line of blanks", "a <T-1>", "a "},
+    {"tab stop minus one keeps a line with text", "a <T-1>", "a "},
     {"comment continuation lines are written as read", "<I2>x {one\n   two\n three} y\nz",
      "  x {one\n   two\n three} y\n  z"},
     {"comment at a line start is indented", "<I2>a\n{c\n d}", "  a\n  {c\n d}"},
@@ -124,6 +124,19 @@ TEST(Writer, EmptyListGivesNoLines) {
   StringList out = {u"old"};
   list.WriteLines(out);
   EXPECT_TRUE(out.empty());
+}
+
+TEST(Writer, TabStopMinusOneEmptiesALineOfBlanks) {
+  // An empty text token at a line start leaves only the indent on the line.
+  tSplitList list;
+  list.Add(tExpression::Special(tTokenClass::tSetIndent, 4));
+  list.Add(tExpression::Create(tTokenClass::tExpression, et_None, u""));
+  list.Add(tExpression::Special(tTokenClass::tTabStop, -1));
+  list.Add(tExpression::Create(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"b"));
+  list.Add(tExpression::NewLine());
+  list.Add(tExpression::Create(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"c"));
+  list.Add(tExpression::NewLine());
+  EXPECT_EQ(Written(list), "b\nc");
 }
 
 TEST(Writer, ListEndingWithoutALineEndStillWritesItsLastLine) {
