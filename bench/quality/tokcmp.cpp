@@ -3,7 +3,8 @@
 //   tokcmp SOURCE FORMATTED     exit 0: same tokens; 1: they differ (the first difference is
 //                               printed); 2: a file cannot be read
 //
-// White space and line ends between tokens are ignored, and names (identifiers, reserved words)
+// White space and line ends between tokens are ignored (inside comments, CR LF and CR count as
+// LF), and names (identifiers, reserved words)
 // compare without regard to ASCII letter case; everything else must be identical: comments and
 // strings character for character, numbers (1e-5, $FF, %101, &17, 1.5) and the symbols :=, <>,
 // <=, >=, .., **, (. and .) as whole tokens. So a formatter that splits "1e-5" or "..", joins two
@@ -142,7 +143,13 @@ bool SameToken(const Token& a, const Token& b) {
 bool Read(const char* path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string raw(std::istreambuf_iterator<char>(in), (std::istreambuf_iterator<char>()));
+  // Line ends are layout, also inside comments: CR LF and a lone CR count as LF.
+  text.clear();
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] != '\r') text += raw[i];
+    else if (i + 1 >= raw.size() || raw[i + 1] != '\n') text += '\n';
+  }
   return true;
 }
 
