@@ -25,7 +25,7 @@ class GapBuffer {
   T& operator[](size_t i) { return data_[Physical(i)]; }
 
   void insert(size_t i, const T& value) {
-    if (gapStart_ == gapEnd_) Grow(capacity_ / 2);
+    if (gapStart_ == gapEnd_) Grow(capacity_ / 8);
     MoveGap(i);
     data_[gapStart_++] = value;
   }
@@ -33,6 +33,15 @@ class GapBuffer {
   /// Makes room for at least `extra` more values without growing again.
   void reserve_more(size_t extra) {
     if (gapEnd_ - gapStart_ < extra) Grow(extra - (gapEnd_ - gapStart_));
+  }
+  /// Gives back room beyond `keep` free places. The whole block is touched once the gap moves,
+  /// so a generous reservation would otherwise all become resident.
+  void shrink_gap(size_t keep) {
+    if (gapEnd_ - gapStart_ <= keep) return;
+    MoveGap(size());
+    capacity_ = gapStart_ + keep;
+    gapEnd_ = capacity_;
+    data_ = static_cast<T*>(block_.Resize(capacity_ * sizeof(T)));
   }
 
  private:

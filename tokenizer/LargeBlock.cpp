@@ -41,10 +41,11 @@ void* LargeBlock::Resize(size_t bytes) {
     mapped_ = true;
     return data_;
   }
-#endif
-  if (mapped_) {  // shrinking below the large size keeps the mapping
+  if (mapped_) {  // below the large size the mapping stays, shrunk in place
+    if (bytes < bytes_ && ::mremap(data_, bytes_, bytes, 0) != MAP_FAILED) bytes_ = bytes;
     return data_;
   }
+#endif
   void* grown = std::realloc(data_, bytes);
   if (!grown) throw std::bad_alloc();
   data_ = grown;

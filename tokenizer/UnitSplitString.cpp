@@ -85,6 +85,8 @@ void tSplitList::LoadLines(const StringList& lines) {
 
   tPendingComment pending;
   for (const String& line : lines) SplitSourceLine(line, pending, true);
+  // Room for the rules' insertions; the list grows further when they need more.
+  store_->tokens.shrink_gap(Count() / 8 + 1024);
 }
 
 void tSplitList::SplitLine(StringView line, tPendingComment& pending) {

@@ -37,12 +37,15 @@ TEST(GapBuffer, MatchesAVectorUnderMixedEdits) {
   for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(buffer[i], expected[i]) << "at " << i;
 }
 
-TEST(GapBuffer, ReserveKeepsTheValues) {
+TEST(GapBuffer, ReservingAndShrinkingTheGapKeepTheValues) {
   GapBuffer<int> buffer;
   for (int i = 0; i < 10; ++i) buffer.insert(0, i);
   buffer.reserve_more(100000);
   buffer.insert(5, 99);
-  const std::vector<int> expected = {9, 8, 7, 6, 5, 99, 4, 3, 2, 1, 0};
+  buffer.shrink_gap(1);
+  buffer.insert(11, 100);
+  buffer.insert(0, 101);
+  const std::vector<int> expected = {101, 9, 8, 7, 6, 5, 99, 4, 3, 2, 1, 0, 100};
   ASSERT_EQ(buffer.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(buffer[i], expected[i]);
 }
