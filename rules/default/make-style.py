@@ -137,11 +137,25 @@ class Section:
 
     def finish(self):
         """Catch-all rules: a token that no rule took is stopped here (a line end loses the
-        blanks before it)."""
+        blanks before it). A leading "_" is a token of its own: whatever the section does with
+        it, the name that follows is left alone ("_label" must not become "_" and "label")."""
+        self.glue('other', '_', 'Underscore')
         for typ in ALL_TYPES:
             if not any(t == typ and v == '*' and not hd.go_on for t, v, hd in self.entries):
                 self.add(typ, '*', NL if typ == 'nl' else STOP)
         return self
+
+
+    def glue(self, typ: str, value: str, state: str):
+        """After what the section does with this token, enter state (which looks at the next)."""
+        for i, (t, v, hd) in enumerate(self.entries):
+            if t == typ and not hd.go_on and matches(v, literal(value)):
+                if v == value:
+                    self.entries[i] = (t, v, then(hd, ops(('enter', state))))
+                else:
+                    self.entries.insert(i, (t, value, then(hd, ops(('enter', state)))))
+                return
+        self.entries.append((typ, value, ops(('enter', state))))
 
 
 SECTIONS: dict[str, Section] = {}
@@ -196,11 +210,12 @@ RESET_IN_CODE = ('procedure function constructor destructor implementation initi
                  'finalization')
 RESET_IN_DECL = 'implementation initialization finalization'
 
-# Spacing inside expressions. "+", "-" (unary minus, exponents as in 1e-5), "*" ("**"), "<" and ">"
-# (generic brackets) are left as written: a rule sees only its own token.
+# Spacing inside expressions. "+", "-" (unary minus, exponents as in 1e-5), "*" ("**"), "/", "<"
+# and ">" (generic brackets) are left as written: a rule sees only its own token. After "+", "-",
+# "*" and "/" the state "After Operator" keeps "=" where it is ("+=" is one operator).
 EXPR_SPACING = [
     ('math', ':=', h(1, 1)), ('math', '=', h(1, 1)), ('math', '<>', h(1, 1)),
-    ('math', '<=', h(1, 1)), ('math', '>=', h(1, 1)), ('math', '/', h(1, 1)),
+    ('math', '<=', h(1, 1)), ('math', '>=', h(1, 1)),
     ('other', ',', h(0, 1)),
 ]
 DECL_SPACING = [('other', ':', h(0, 1)), ('other', ';', h(0, 1))] + EXPR_SPACING
@@ -223,7 +238,8 @@ def build():
               'Routine Type',
               'Heading', 'Property', 'Type Head', 'Class Of', 'Helper For', 'Type Body',
               'Member Prefix', 'Variant', 'Variant Labels', 'Declaration Brackets',
-              'Expression Brackets', 'Statements', 'Repeat End', 'Case', 'Case Labels', 'Asm']:
+              'Expression Brackets', 'Statements', 'Repeat End', 'Case', 'Case Labels', 'Asm',
+              'Underscore', 'After Operator']:
         section(n)
     for k in range(1, MAX_CHAIN + 1):
         for n in level_names(k).values():
@@ -253,6 +269,7 @@ def build():
     unit.add('ob', '*', h(None, 0, 0, 0, into, ('enter', 'Declaration Brackets')))
     add_spacing(unit, DECL_SPACING)
     unit.add('cb', '*', h(0))
+    unit.add('other', '_', ops(into, ('enter', 'Underscore')))
 
     def reset(sec: Section, words):
         for w in words.split():
@@ -465,6 +482,8 @@ def build():
     stmts.finish()
 
     def add_expression(sec: Section):
+        for op in ('+', '-', '\\*', '/'):
+            sec.add('math', op, ops(('enter', 'After Operator')))
         sec.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Expression Brackets')))
         sec.add('cb', '*', h(0))
         add_spacing(sec, EXPR_SPACING)
@@ -560,6 +579,8 @@ def build():
     xb.add('nl', '*', NL)
     xb.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Expression Brackets')))
     xb.add('cb', '*', h(0, None, 0, 0, ('exit', 1)))
+    for op in ('+', '-', '\\*', '/'):
+        xb.add('math', op, ops(('enter', 'After Operator')))
     reset(xb, RESET_IN_CODE)
     add_spacing(xb, EXPR_SPACING)
     xb.finish()
@@ -568,6 +589,21 @@ def build():
     rend.add('nl', '*', then(NL, ops(('exit', 1))))
     for typ in TEXT_TYPES:
         rend.add(typ, '*', ops(('exit', 1)))
+
+    under = S['Underscore']  # after a leading "_": the rest of the name
+    under.add('other', '_', STOP)
+    under.add('nl', '*', then(NL, ops(('exit', 1))))
+    for typ in TEXT_TYPES:
+        under.add(typ, '*', ops(('exit', 1)))
+
+    after_op = S['After Operator']  # after "+", "-", "*", "/" in an expression
+    after_op.add('nl', '*', then(NL, ops(('exit', 1))))
+    after_op.add('math', '=', ops(('exit', 1)))
+    after_op.add('ob', '*', h(None, 0, 0, 0, ('exit', 1), ('enter', 'Expression Brackets')))
+    after_op.add('math', ['+', '-', '\\*', '/'], STOP)
+    after_op.add('other', '_', ops(('exit', 1), ('enter', 'Underscore')))
+    for typ in TEXT_TYPES:
+        after_op.add(typ, '*', ops(('exit', 1)))
 
     asm = S['Asm']
     asm.add('nl', '*', NL)
