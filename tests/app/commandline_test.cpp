@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -85,6 +86,22 @@ TEST(CommandLine, CommentContinuationLinesKeepTheirIndentation) {
   folder.Write("c.pas", "  x; { note\n     more }\n    y;\n");
   EXPECT_EQ(RunTalvex(folder, "c.pas").exitCode, 0);
   EXPECT_EQ(folder.Read("c.pas"), "x; { note\r\n     more }\r\ny;\r\n");
+}
+
+TEST(CommandLine, LargeFileTakesTheSameRoad) {
+  // Large files run in a restarted process with other memory settings; the result is the same.
+  TempFolder folder;
+  std::string text, expected;
+  for (int i = 0; text.size() < (3u << 19); ++i) {
+    text += "    x" + std::to_string(i) + " := 'a''b'; { c\n  d }\n";
+    expected += "x" + std::to_string(i) + " := 'a''b'; { c\r\n  d }\r\n";
+  }
+  folder.Write("big.pas", text);
+  const RunResult r = RunTalvex(folder, "big.pas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(folder.Read("big.pas") == expected);
+  EXPECT_EQ(folder.Read("big.pas.bak").size(), text.size() + std::count(text.begin(), text.end(), '\n'));
 }
 
 TEST(CommandLine, FurtherArgumentsAreIgnored) {
