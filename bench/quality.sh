@@ -108,7 +108,7 @@ done
 if [ -s "$work/tokens-changed" ]; then
   echo "  first token differences:"
   head -5 "$work/tokens-changed" | while read -r f; do
-    "$work/tokcmp" "$src/$f" "$work/fmt/$f" | sed "s|^$src/|    |"
+    "$work/tokcmp" "$src/$f" "$work/fmt/$f" | sed "s|^$src/|    |" || true
   done
 fi
 
