@@ -6,7 +6,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "tokenizer/GapBuffer.h"
 #include "tokenizer/TextArena.h"
 #include "tokenizer/UnitSplitString.h"
 
@@ -21,7 +20,6 @@ struct tSplitList::tComment {
 
 class tSplitList::tStore {
  public:
-  GapBuffer<tExpression> tokens;
   std::vector<tComment> comments;
   std::vector<StringView> commentLines;
   TextArena arena;

@@ -81,22 +81,18 @@ void tSplitList::LoadLines(const StringList& lines) {
   // Most source text makes about one token for every four characters, plus one line end a line.
   size_t characters = 0;
   for (const String& line : lines) characters += line.size();
-  store_->tokens.reserve_more(characters / 4 + lines.size());
+  tokens_.reserve_more(characters / 4 + lines.size());
 
   tPendingComment pending;
   for (const String& line : lines) SplitSourceLine(line, pending, true);
   // Room for the rules' insertions; the list grows further when they need more.
-  store_->tokens.shrink_gap(Count() / 8 + 1024);
+  tokens_.shrink_gap(Count() / 8 + 1024);
 }
 
 void tSplitList::SplitLine(StringView line, tPendingComment& pending) {
   mixedInput_ = true;
   SplitSourceLine(line, pending, false);
 }
-
-size_t tSplitList::Count() const { return store_->tokens.size(); }
-
-const tExpression& tSplitList::Expression(size_t index) const { return store_->tokens[index]; }
 
 StringView tSplitList::GetText(const tExpression& token) const {
   if (!IsMultiLineCommentClass(token.TokenClass())) return token.Text();
@@ -127,7 +123,7 @@ StringView tSplitList::Closer(const tExpression& token) const {
 // --- tSplitList: editing ---------------------------------------------------------------------
 
 void tSplitList::Capitalise(size_t index) {
-  tExpression& token = store_->tokens[index];
+  tExpression& token = tokens_[index];
   if (token.TokenClass() != tTokenClass::tNameOrLabel) return;
   tWordList* words = CurrentWordList();
   if (!words) return;
@@ -143,7 +139,7 @@ void tSplitList::SetText(size_t index, StringView text) {
 }
 
 void tSplitList::SetStableText(size_t index, StringView text) {
-  tExpression& token = store_->tokens[index];
+  tExpression& token = tokens_[index];
   if (IsSpecialClass(token.TokenClass()) || IsMultiLineCommentClass(token.TokenClass())) return;
   token.AssignText(text, &store_->longTexts);
   token.fromSource_ = false;
@@ -153,17 +149,17 @@ void tSplitList::SetStableText(size_t index, StringView text) {
 // release the source lines, so from then on the writer keeps them.
 void tSplitList::Add(const tExpression& token) {
   if (token.fromSource_) mixedInput_ = true;
-  store_->tokens.push_back(token);
+  tokens_.push_back(token);
 }
 
 void tSplitList::Insert(size_t index, const tExpression& token) {
   if (token.fromSource_) mixedInput_ = true;
-  store_->tokens.insert(index, token);
+  tokens_.insert(index, token);
 }
 
 void tSplitList::Replace(size_t index, const tExpression& token) {
   if (token.fromSource_) mixedInput_ = true;
-  store_->tokens[index] = token;
+  tokens_[index] = token;
 }
 
 StringView tSplitList::Intern(StringView text) {

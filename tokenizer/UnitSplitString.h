@@ -31,6 +31,7 @@
 #include <span>
 
 #include "platform/Strings.h"
+#include "tokenizer/GapBuffer.h"
 
 /// The kind of a token, as rules name it. One byte; the values are fixed (rule files store them).
 enum tExpressionType : uint8_t {
@@ -169,9 +170,9 @@ class tSplitList {
   void SplitLine(StringView line, tPendingComment& pending);
 
   // --- Reading ---------------------------------------------------------------------------
-  size_t Count() const;
+  size_t Count() const { return tokens_.size(); }
   /// The token at an index; the reference is valid until the list changes.
-  const tExpression& Expression(size_t index) const;
+  const tExpression& Expression(size_t index) const { return tokens_[index]; }
   /// The text that rules are matched against: Text(), except for a multi-line comment, whose
   /// first body line counts (without the "$" of a pragma).
   StringView GetText(const tExpression& token) const;
@@ -238,6 +239,7 @@ class tSplitList {
   StringView Spaces(int32_t n);
   StringView Intern(StringView text);
 
+  GapBuffer<tExpression> tokens_;
   std::unique_ptr<tStore> store_;
   const StringList* source_ = nullptr;  // the one list LoadLines read, while it is the only input
   bool mixedInput_ = false;             // SplitLine or a second LoadLines also added tokens

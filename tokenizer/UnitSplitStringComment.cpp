@@ -22,7 +22,7 @@ void tSplitList::ScanComment(StringView line, size_t& p, tPendingComment& pendin
   store_->comments.push_back(comment);
   tExpression token = tExpression::Comment(type, index, paren);
   token.fromSource_ = fromSource;
-  store_->tokens.push_back(token);
+  tokens_.push_back(token);
   pending.index_ = index;
   Continue(pending, line, p);
 }
@@ -109,6 +109,6 @@ void tSplitList::RunBeautifierPragma(uint32_t index) {
       words->LoadPublic(String(TrimView(q.substr(0, comma))), true);
     }
   } else if (!StartsWithText(b, u"all") && !StartsWithText(b, u"path")) {
-    store_->tokens[CommentTokenIndex(index)].type_ = et_Multiline_Comment;
+    tokens_[CommentTokenIndex(index)].type_ = et_Multiline_Comment;
   }
 }

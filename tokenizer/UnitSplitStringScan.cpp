@@ -73,7 +73,7 @@ void tSplitList::SplitSourceLine(StringView line, tPendingComment& pending, bool
   size_t p = 0;
   if (!pending.IsNone()) Continue(pending, line, p);
   const size_t n = line.size();
-  GapBuffer<tExpression>& tokens = store_->tokens;
+  GapBuffer<tExpression>& tokens = tokens_;
   std::deque<StringView>* longTexts = &store_->longTexts;
   const auto cut = [line, fromSource, longTexts](tTokenClass cls, tExpressionType type, size_t from, size_t to) {
     tExpression t;

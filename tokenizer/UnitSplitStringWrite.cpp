@@ -179,7 +179,7 @@ class tSplitList::tWriter {
 };
 
 void tSplitList::WriteLines(StringList& output) {
-  const GapBuffer<tExpression>& tokens = store_->tokens;
+  const GapBuffer<tExpression>& tokens = tokens_;
   const size_t count = tokens.size();
   const bool inPlace = &output == source_ && !mixedInput_;
   size_t lineCount = 1;
