@@ -1,6 +1,7 @@
 // talvex: the program's entry. Reads the arguments, runs the command-line mode and turns an
 // error into a message and an exit code. Never loads Qt.
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "app/RuleFileCommands.h"
 #include "app/UnitMain.h"
 #include "platform/Error.h"
+#include "platform/Paths.h"
 #include "platform/Strings.h"
 
 namespace {
@@ -57,6 +59,14 @@ int Usage(const char* problem) {
   if (problem != nullptr) std::fprintf(stderr, "talvex: %s\n", problem);
   std::fputs(kUsage, stderr);
   return kExitUsage;
+}
+
+// Without any argument the program is the rule editor: the talvex-editor beside it takes over
+// this process, so the command line itself never loads Qt. Returns only when it cannot start.
+void StartEditor() {
+  const std::string editor = ToUtf8(paths::ExtractFilePath(paths::ProgramPath())) + "talvex-editor";
+  char* const editorArgv[] = {const_cast<char*>(editor.c_str()), nullptr};
+  execv(editor.c_str(), editorArgv);
 }
 
 struct tArguments {
@@ -106,6 +116,7 @@ const char* ParseArguments(int argc, char** argv, tArguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 1) StartEditor();
   tArguments args;
   if (const char* problem = ParseArguments(argc, argv, args)) return Usage(problem);
   if (args.help) {
