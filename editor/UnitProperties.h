@@ -1,0 +1,143 @@
+// UnitProperties: TFormProperties, the rule editor's one window. It edits the current rule set
+// and the configuration in place, with nothing copied or restored: a rule-file bar that loads
+// and saves rule files, and five pages (Test, Rules, Capitalisation, Notes, Comments). The Test
+// page is a test bench: a sample memo on which the current rules run ("Test"), which can first
+// be joined into long lines ("Scrunch") and set back to the stored sample ("Reset").
+//
+// Order of life: the current rule set exists before the window (the configuration makes it);
+// the window is shown once, modally; it goes before the configuration and the rule set, since
+// its memos and its rule-file edit are bound to their properties until it goes.
+// Every handler runs inside the guard (ZolGuard.h): a failure shows its message and the window
+// stays open. Every modal window goes through the dialog seam (ZolDialogs.h).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDialog>
+#include <QString>
+
+#include "controls/ZolDialogs.h"
+#include "platform/Strings.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+class QPushButton;
+class QWidget;
+class TZolRegistry;
+class TZolSaveDialog;
+class TRulesPage;
+class tBeautifierCfgFile;
+class tBeautifierFile;
+class tZolQtEdit;
+class tZolQtMemo;
+
+class TFormProperties : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// Hooks itself onto the current rule set's after-load event, so that every rule file read
+  /// from now on rebuilds the Rules page's section tabs.
+  explicit TFormProperties(tBeautifierCfgFile& configuration, QWidget* parent = nullptr);
+  /// Puts the test file name into the file history, unbinds the controls and unhooks itself.
+  ~TFormProperties() override;
+
+  /// Runs when OK is pressed, before the window closes; answering false, or failing, keeps the
+  /// window open (so that a save that fails loses nothing). None: OK just closes.
+  std::function<bool()> OnAccept;
+
+  /// After a rule file was read: the Rules page rebuilds its tabs and name lists.
+  void RuleSetLoaded();
+
+  // Rule-file bar ------------------------------------------------------------------------------
+  /// Asks for a rule file and makes it the configuration's rule file, which reads it.
+  void SpeedButtonTVXLoadClick();
+  /// Saves the rule set where it was read from (Save As when there is no rule file yet).
+  void SpeedButtonTVXSaveClick();
+  void SpeedButtonTVXSaveAsClick() { SaveRuleFileAs(); }
+  /// Asks for a name, saves the rule set there and makes it the configuration's rule file;
+  /// false when the user cancels.
+  bool SaveRuleFileAs();
+
+  // Test page ------------------------------------------------------------------------------------
+  void SpeedButtonTestLoadClick();
+  void SpeedButtonTestSaveClick();
+  void SpeedButtonTestSaveAsClick();
+  /// Runs the current rules on the sample; the result does not become the stored sample.
+  void SpeedButtonTestClick();
+  /// Joins the sample's code lines into long lines, like "Test" without storing the result.
+  void SpeedButtonCrunchClick();
+  /// Shows the stored sample again and stores what is typed from then on.
+  void SpeedButtonResetClick();
+  /// Full path of the test file last opened or saved; empty until then.
+  const QString& TestFileName() const { return testFileName_; }
+
+  // The window's controls, named as the product names them --------------------------------------
+  QLineEdit* EditTVXfile = nullptr;
+  QToolButton* SpeedButtonTVXLoad = nullptr;
+  QToolButton* SpeedButtonTVXSave = nullptr;
+  QToolButton* SpeedButtonTVXSaveAs = nullptr;
+  QPushButton* BitBtnOK = nullptr;
+  QPushButton* BitBtnCancel = nullptr;
+  QTabWidget* PageControlProperties = nullptr;
+  QWidget* TabSheetTest = nullptr;
+  QWidget* TabSheetRules = nullptr;
+  QWidget* TabSheetCapitalisation = nullptr;
+  QWidget* TabSheetNotes = nullptr;
+  QWidget* TabSheetComments = nullptr;
+  QToolButton* SpeedButtonTestLoad = nullptr;
+  QToolButton* SpeedButtonTestSave = nullptr;
+  QToolButton* SpeedButtonTestSaveAs = nullptr;
+  QToolButton* SpeedButtonTest = nullptr;
+  QToolButton* SpeedButtonCrunch = nullptr;
+  QToolButton* SpeedButtonReset = nullptr;
+  QPlainTextEdit* MemoTest = nullptr;
+  QPlainTextEdit* MemoCapitalisationNotes = nullptr;
+  QPlainTextEdit* MemoCapitalisation = nullptr;
+  QPlainTextEdit* MemoComments = nullptr;
+  /// The Rules page: its section tabs, rules grid and drag and drop.
+  TRulesPage* RulesPage = nullptr;
+  TZolRegistry* ZolRegistryMain = nullptr;
+  TZolSaveDialog* ZolSaveDialogTVX = nullptr;
+  tZolFileDialogSettings OpenDialogTest;
+  tZolFileDialogSettings SaveDialogTest;
+
+ protected:
+  /// The show handler: the Test page comes first and the controls are bound to the properties.
+  void showEvent(QShowEvent* event) override;
+  /// OK runs OnAccept first.
+  void done(int result) override;
+
+ private:
+  void BuildRuleFileBar();
+  void BuildButtonBar();
+  void BuildPages();
+  QWidget* BuildTestPage();
+  QWidget* BuildRulesPage();
+  QWidget* BuildCapitalisationPage();
+  QWidget* BuildNotesPage();
+  QWidget* BuildCommentsPage();
+  void BuildComponents();
+  /// Connects a button's click to a handler run inside the guard.
+  void OnClick(QToolButton* button, void (TFormProperties::*handler)());
+  void FormShow();
+  void PageControlPropertiesChange(int index);
+
+  /// The dialog settings of the rule-file bar, preset with the rule file's folder and name.
+  tZolFileDialogSettings RuleFileDialog() const;
+  /// The configuration's "Rule File" := path; a bare name when it is beside the configuration.
+  void SetRuleFile(const QString& path);
+  /// Unbinds the sample memo, runs step on its lines and shows them; enables "Reset".
+  void RunOnSample(const std::function<void(StringList&)>& step);
+  void WriteSample(const QString& path);
+
+  tBeautifierCfgFile& configuration_;
+  tBeautifierFile* hookedRuleSet_;  // the rule set whose after-load event runs RuleSetLoaded
+  std::unique_ptr<tZolQtEdit> ruleFileEdit_;
+  std::unique_ptr<tZolQtMemo> testMemo_;
+  std::unique_ptr<tZolQtMemo> capitalisationMemo_;
+  std::unique_ptr<tZolQtMemo> commentsMemo_;
+  QString testFileName_;
+};

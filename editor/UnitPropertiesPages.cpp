@@ -1,0 +1,157 @@
+// The window's pages and their fixed texts. The Rules page is a widget of its own
+// (UnitPropertiesRules.h); the texts of the Notes page are shown only, nothing reads them.
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "editor/UnitProperties.h"
+#include "editor/UnitPropertiesLayout.h"
+#include "editor/UnitPropertiesRules.h"
+
+namespace {
+
+QVBoxLayout* PageColumn(QWidget* page) {
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return column;
+}
+
+// One of the Notes page's boxes: a caption around a memo of fixed lines.
+QGroupBox* NoteBox(QWidget* page, const QString& caption, const QStringList& lines) {
+  auto* box = new QGroupBox(caption, page);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(4, 4, 4, 4);
+  column->addWidget(layout::NoteMemo(box, lines));
+  return box;
+}
+
+}  // namespace
+
+QWidget* TFormProperties::BuildTestPage() {
+  auto* page = new QWidget;
+  auto* column = PageColumn(page);
+  auto* bar = layout::Bar(page, 41);
+  auto* row = static_cast<QHBoxLayout*>(bar->layout());
+  SpeedButtonTestLoad = layout::SpeedButton(bar, QStyle::SP_DialogOpenButton, QString(), "Open Test File");
+  SpeedButtonTestSave = layout::SpeedButton(bar, QStyle::SP_DialogSaveButton, QString(), "Save Test File");
+  SpeedButtonTestSaveAs = layout::SpeedButton(bar, QStyle::SP_DialogSaveButton, "...", "Save Test As");
+  SpeedButtonTest = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Test", QString());
+  SpeedButtonCrunch = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Scrunch", QString());
+  SpeedButtonReset = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Reset", QString());
+  SpeedButtonReset->setEnabled(false);
+  for (QToolButton* button : {SpeedButtonTestLoad, SpeedButtonTestSave, SpeedButtonTestSaveAs, SpeedButtonTest,
+                              SpeedButtonCrunch, SpeedButtonReset})
+    row->addWidget(button);
+  row->addStretch(1);
+  OnClick(SpeedButtonTestLoad, &TFormProperties::SpeedButtonTestLoadClick);
+  OnClick(SpeedButtonTestSave, &TFormProperties::SpeedButtonTestSaveClick);
+  OnClick(SpeedButtonTestSaveAs, &TFormProperties::SpeedButtonTestSaveAsClick);
+  OnClick(SpeedButtonTest, &TFormProperties::SpeedButtonTestClick);
+  OnClick(SpeedButtonCrunch, &TFormProperties::SpeedButtonCrunchClick);
+  OnClick(SpeedButtonReset, &TFormProperties::SpeedButtonResetClick);
+  column->addWidget(bar);
+
+  MemoTest = new QPlainTextEdit(page);
+  MemoTest->setFont(layout::SampleFont());
+  MemoTest->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MemoTest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoTest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  column->addWidget(MemoTest, 1);
+  return page;
+}
+
+QWidget* TFormProperties::BuildRulesPage() {
+  auto* page = new QWidget;
+  RulesPage = new TRulesPage(page);
+  PageColumn(page)->addWidget(RulesPage);
+  return page;
+}
+
+QWidget* TFormProperties::BuildCapitalisationPage() {
+  auto* page = new QWidget;
+  auto* column = PageColumn(page);
+  MemoCapitalisationNotes = layout::NoteMemo(
+      page, {"This page is a list of predefined capitalisation of words. Typically this will be keywords, but can "
+             "include other things too. The capitalisation in the list is what will be used in the final code. "
+             "For other ",
+             "words (in the source) the first occurrance will decide the capitalisation."});
+  MemoCapitalisationNotes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  MemoCapitalisationNotes->setFixedHeight(41);
+  MemoCapitalisationNotes->setFrameShape(QFrame::NoFrame);
+  column->addWidget(MemoCapitalisationNotes);
+  MemoCapitalisation = new QPlainTextEdit(page);
+  column->addWidget(MemoCapitalisation, 1);
+  return page;
+}
+
+QWidget* TFormProperties::BuildNotesPage() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(6, 6, 6, 6);
+  grid->setSpacing(6);
+  const QString maths = ":=|=|<=|>=|<>|+|-|* (but not '*)')|/ (but not //)|^|^++|^--|++|--";
+  grid->addWidget(NoteBox(page, "Maths Symbols", maths.split(u'|')), 0, 0);
+  grid->addWidget(NoteBox(page, "Comments and pragmas",
+                          {"{$...}  Pragma", "(*$...*) Pragma", "{...} MultiLine Comment (if not a pragma)",
+                           "(*...*) MultiLine Comment (if not a pragma)", "// Line Comment"}),
+                  0, 1);
+  grid->addWidget(NoteBox(page, "Permitted Rules",
+                          {"Lines Before", "Lines After", "Change Indent Before", "Change Indent After",
+                           "Space Before", "Space After", "Global Tabstop Before", "Global Tabstop After",
+                           "Set Global Tabstop"}),
+                  0, 2);
+  grid->addWidget(NoteBox(page, "Stop",
+                          {"Checking the 'stop' ", "column prevents ", "further rules being ",
+                           "executed if this one ", "succeeds"}),
+                  0, 3);
+  grid->addWidget(NoteBox(page, "Order",
+                          {"Where multiple rules ", "apply, order is only ", "importantant if the ",
+                           "section changes. ", "When a section is ", "changed the indent is ", "restored to the ",
+                           "previous value, so a ", "'change indent after' ", "must be done AFTER ",
+                           "a change of section!", "Likewise a 'change ", "indent before' must ",
+                           "be done BEFORE a ", "change of section."}),
+                  0, 4, 2, 1);
+  grid->addWidget(NoteBox(page, "Brackets",
+                          {"( Opening Bracket", "[ Opening Bracket", "] Closing Bracket", ") Closing Bracket"}),
+                  1, 0);
+  grid->addWidget(NoteBox(page, "Others",
+                          {"Anything else other than a name or number", "e.g.", ":", ";", ".", ",", "|", "$", "%",
+                           "", "(but also includes non-legal characters such ", QString::fromUtf8("as !, ¬ etc.)")}),
+                  1, 1);
+  grid->addWidget(NoteBox(page, "Values and Wildcards",
+                          {"Values limit selection. ? and * are wild cards.", "",
+                           "\\ means that the following value is a litteral,", "e.g.", "\\\\ = \\", "\\* = *",
+                           "\\? = ?", "", "which allows these values to be included ",
+                           "when not used as wild cards."}),
+                  1, 2);
+  grid->addWidget(NoteBox(page, "Global Tabstop",
+                          {"Setting a global ", "tabstop > 0 sets the ", "value to after the ", "end of the test ",
+                           "value. Setting <=0 ", "sets it at or before ", "beginning of test ", "value.", "",
+                           "Only the highest ", "global value set is ", "used."}),
+                  1, 3);
+  // The wide boxes hold the long lines; the Order box reaches down beside the lower row.
+  grid->setColumnStretch(1, 2);
+  grid->setColumnStretch(2, 2);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(3, 1);
+  grid->setColumnStretch(4, 1);
+  return page;
+}
+
+QWidget* TFormProperties::BuildCommentsPage() {
+  auto* page = new QWidget;
+  auto* column = PageColumn(page);
+  auto* panel = layout::Bar(page, 41);
+  auto* caption = new QLabel("This page is for notes and reminders and is saved with the tvx File", panel);
+  caption->setAlignment(Qt::AlignCenter);
+  panel->layout()->addWidget(caption);
+  column->addWidget(panel);
+  MemoComments = new QPlainTextEdit(page);
+  column->addWidget(MemoComments, 1);
+  return page;
+}

@@ -1,0 +1,57 @@
+// The rule-file bar: the configuration's rule file, shown in EditTVXfile, loaded and saved.
+// Setting the configuration's "Rule File" value reads the rule set from that file (and the read
+// rebuilds the Rules page through RuleSetLoaded).
+#include "controls/ZolSaveDialog.h"
+#include "editor/UnitProperties.h"
+#include "platform/Paths.h"
+#include "rules/UnitFile.h"
+
+namespace {
+
+String S(const QString& text) { return text.toStdU16String(); }
+QString Q(const String& text) { return QString::fromStdU16String(text); }
+
+}  // namespace
+
+tZolFileDialogSettings TFormProperties::RuleFileDialog() const {
+  tZolFileDialogSettings settings = ZolSaveDialogTVX->Dialog();
+  const String ruleFile = configuration_.RuleFile->GetValue();
+  const String path = configuration_.RuleFile->ResolvedPath(ruleFile);
+  settings.InitialDir = Q(paths::ExtractFilePath(path).empty() ? configuration_.Folder() : paths::ExtractFilePath(path));
+  settings.FileName = Q(paths::ExtractFileName(ruleFile));
+  return settings;
+}
+
+// The configuration keeps a bare name for a rule file beside it, which is found there from
+// wherever the program starts, and the whole path for one elsewhere, which a bare name would
+// miss (reading the rule set from the wrong place).
+void TFormProperties::SetRuleFile(const QString& path) {
+  const String full = S(path);
+  const bool besideConfiguration = paths::ExtractFilePath(full) == configuration_.Folder();
+  configuration_.RuleFile->SetValue(besideConfiguration ? paths::ExtractFileName(full) : full);
+}
+
+// An open-file dialog, so that the user sees "Open" and chooses a file that is there.
+void TFormProperties::SpeedButtonTVXLoadClick() {
+  const QString path = ZolDialogs().GetOpenFileName(this, RuleFileDialog());
+  if (!path.isEmpty()) SetRuleFile(path);
+}
+
+void TFormProperties::SpeedButtonTVXSaveClick() {
+  tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
+  // Without a file name a save would reach no disk while looking like success.
+  if (configuration_.RuleFile->GetValue().empty() || ruleSet.FileName().empty())
+    SaveRuleFileAs();
+  else
+    ruleSet.Save();
+}
+
+bool TFormProperties::SaveRuleFileAs() {
+  ZolSaveDialogTVX->Dialog() = RuleFileDialog();
+  if (!ZolSaveDialogTVX->Execute()) return false;
+  const QString path = ZolSaveDialogTVX->FileName();
+  EnsureCurrentRuleSet().SaveAs(S(path));
+  // Reads the rule set again, from the file just written.
+  SetRuleFile(path);
+  return true;
+}
