@@ -56,10 +56,14 @@ void tSplitList::LineAfter(size_t p, int32_t n) {
       continue;
     }
     if (type != et_NewLine) {
-      if (IsWhiteSpaceClass(Expression(c - 1).TokenClass()))
+      if (IsWhiteSpaceClass(Expression(c - 1).TokenClass())) {
+        // The white space before the text becomes the line end; the next one is looked for
+        // from there, so that N line ends do stand between the token and that text.
         Replace(c - 1, tExpression::NewLine());
-      else
+        --q;
+      } else {
         Insert(c, tExpression::NewLine());
+      }
     }
     ++k;
   }
