@@ -1,0 +1,157 @@
+// UnitPropertiesRules: the Rules page of the rule editor (TRulesPage). It shows one section of
+// the current rule set at a time: a tab per section, the section's name and unit indent, and
+// its rules in the general grid, one rule per row, followed by an empty row in which typing
+// starts a new rule. Every edit goes straight into the rule set; the grid's texts are only a
+// display copy, rebuilt from the rule set after every change. Rules are moved by dragging
+// their handle (column 0), copied by Ctrl-dragging, carried to another section over its tab
+// and deleted on the waste bin.
+//
+// The window embeds the page and calls RuleSetLoaded after every rule file read, and
+// TabControlRulesChange when the page becomes the active one. Every handler runs inside the
+// guard (ZolGuard.h); the new-section prompt goes through the dialog seam (ZolDialogs.h).
+// Files: UnitPropertiesRules.cpp (building, tabs, section fields), UnitPropertiesRulesGrid.cpp
+// (rows and cell edits), UnitPropertiesRulesDrag.cpp (drag and drop), UnitPropertiesRulesPictures.cpp.
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+
+#include "controls/ZolGridCells.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabBar;
+class TZolGeneralGrid;
+class TZolSpinEdit;
+class tBeautifierRuleBlock;
+class tZolGridEditor;
+class tZolImageList;
+
+class TRulesPage : public QWidget {
+ public:
+  /// Builds the page over the current rule set (EnsureCurrentRuleSet), with one tab per section.
+  explicit TRulesPage(QWidget* parent);
+  ~TRulesPage() override;
+
+  /// After a rule file was read: the name lists and the tabs are rebuilt (the tab shown stays
+  /// when the file still has it, else the last one), a drag in progress is forgotten, and the
+  /// page is refreshed once the reader has resolved the rules' section references.
+  void RuleSetLoaded();
+
+  // Section tabs and section fields ---------------------------------------------------------------
+  /// Shows the section of the current tab: its name, unit indent and rules. Moves the focus to
+  /// the name edit.
+  void TabControlRulesChange();
+  /// The current section := the edit's text as its name, and the tab's caption with it.
+  void EditBlockNameChange();
+  /// The current section's unit indent := the spin edit's value (0 for a text that is no number).
+  void ZolSpinEditUnitIndentChange();
+
+  // Rules grid ------------------------------------------------------------------------------------
+  /// Grid row i + 1 := rule i of the current section; empty cells beyond the last rule.
+  void FillRuleRow(int i);
+  /// Every rule row and the new-rule row, for the current section.
+  void FillRulesGrid();
+  /// A value changed in a column editor: into the rule of that row (a new rule in the new-rule row).
+  void ZolGeneralGridRulesCellEditChange(int Col, int Row, const QString& Value);
+  /// Selecting a Stop cell flips that rule's stop flag (a new rule in the new-rule row).
+  void ZolGeneralGridRulesSelectCell(int ACol, int ARow, bool& CanSelect);
+
+  // Drag and drop: positions are in the coordinates of the grid's viewport, the tab bar or the
+  // waste bin. Qt's mouse and drag events reach these through the page's event filter.
+  /// A press on the handle of a rule row with only the left button (move) or left button and
+  /// Ctrl (copy) sets the drag state; the drag begins once the mouse moves far enough.
+  bool ZolGeneralGridRulesMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                                    const QPoint& position);
+  /// Whether the dragged rule may drop on the row under position.
+  bool ZolGeneralGridRulesDragOver(const QPoint& position) const;
+  /// Moves or copies the dragged rule to the row under position.
+  void ZolGeneralGridRulesDragDrop(const QPoint& position);
+  /// The drag is over (dropped or abandoned).
+  void ZolGeneralGridRulesEndDrag();
+  /// A drag over a tab shows its section; the tab strip itself never takes the drop.
+  bool TabControlRulesDragOver(const QPoint& position);
+  /// The waste bin takes moves, never copies.
+  bool ImageWasteBinDragOver() const;
+  void ImageWasteBinDragDrop();
+
+  /// State of a rule drag: the grid row and the tab it started from, and whether it copies.
+  /// It stays until the next drag starts.
+  int DragSourceRow = 0;
+  int DragSourceTab = 0;
+  bool DragIsCopy = false;
+
+  /// "<New>" and the names of sections 1 to the last: the items of the Parm column's drop-down.
+  const QStringList& SectionNames() const { return sectionNames_; }
+  /// Display names of the token types and of the actions, in ordinal order.
+  const QStringList& ExpressionTypeNames() const { return expressionTypeNames_; }
+  const QStringList& RuleActionNames() const { return ruleActionNames_; }
+
+  // The page's controls, named as the product names them -----------------------------------------
+  QTabBar* TabControlRules = nullptr;
+  QLineEdit* EditBlockName = nullptr;
+  TZolGeneralGrid* ZolGeneralGridRules = nullptr;
+  TZolSpinEdit* ZolSpinEditUnitIndent = nullptr;
+  QLabel* LabelGlobalIndent = nullptr;
+  QPlainTextEdit* Memo9 = nullptr;
+  QLabel* ImageWasteBin = nullptr;
+  tZolImageList* ImageListCheckbox = nullptr;
+  tZolGridEditor* ZolGridEditorExpressionType = nullptr;
+  tZolGridEditor* ZolGridEditorExpression = nullptr;
+  tZolGridEditor* ZolGridEditorRuleType = nullptr;
+  tZolGridEditor* ZolGridEditorParm = nullptr;
+  tZolGridEditor* ZolGridEditorStopAfter = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Building (UnitPropertiesRules.cpp)
+  QWidget* BuildSectionBar(QWidget* parent);
+  QWidget* BuildSidePanel(QWidget* parent);
+  void BuildGrid(QWidget* parent);
+  tZolGridEditor* AddColumnEditor(int column, tZolEditorStyle style, const QString& title,
+                                  const QStringList* items);
+  void RebuildNameLists();
+  /// A tab shows a section's name as it is: "&" is no mnemonic there.
+  static QString TabCaption(const QString& name);
+  void RebuildTabs();
+  /// TabControlRulesChange without the focus move.
+  void ShowCurrentSection();
+
+  /// The section of the current tab; none when the tab names no section (no tabs).
+  tBeautifierRuleBlock* CurrentSection() const;
+  int RuleCount() const;
+  /// Grows the current section's rules to last index r and follows with the grid's rows.
+  void GrowRulesTo(int r);
+  /// SectionNames := "<New>" and the section names; the Parm drop-down offers them afresh.
+  void OfferSectionNames();
+  /// "<New>" chosen in the Parm column of grid row Row: asks for a name and makes that section.
+  void NewSectionPrompt(int Col, int Row);
+  /// The Parm drop-down shows what the cell holds again (after the prompt was cancelled).
+  void ShowParmCell(int Col, int Row);
+
+  // Drag and drop (UnitPropertiesRulesDrag.cpp)
+  /// The rule the drag carries; none when the drag state names no rule of the rule set.
+  bool DragSourceExists() const;
+  bool GridEvent(QEvent* event);
+  bool TabBarEvent(QEvent* event);
+  bool WasteBinEvent(QEvent* event);
+  void StartDrag();
+
+  // Pictures (UnitPropertiesRulesPictures.cpp)
+  /// 40 x 24 on grey: an empty box, or a box with a cross.
+  static QPixmap CheckboxPicture(bool crossed);
+  /// 144 x 144 on a transparent ground.
+  static QPixmap WasteBinPicture();
+
+  QStringList sectionNames_;
+  QStringList expressionTypeNames_;
+  QStringList ruleActionNames_;
+  QPoint pressPosition_;      // where the press that armed a drag was
+  bool dragArmed_ = false;    // a drag begins when the mouse moves far enough from there
+  bool refreshQueued_ = false;
+};

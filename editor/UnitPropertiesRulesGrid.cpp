@@ -1,0 +1,260 @@
+// The Rules page's grid: one rule per row, the new-rule row below them, the column editors,
+// and every edit of a cell carried into its rule.
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include "controls/ZolDialogs.h"
+#include "controls/ZolGeneralGrid.h"
+#include "controls/ZolImageList.h"
+#include "editor/UnitPropertiesRules.h"
+#include "platform/Error.h"
+#include "rules/UnitFile.h"
+
+namespace {
+
+// The grid's columns.
+// Column 0 is the drag handle and shows nothing.
+constexpr int kColType = 1;
+constexpr int kColValue = 2;
+constexpr int kColAction = 3;
+constexpr int kColParm = 4;
+constexpr int kColStop = 5;
+
+const QString kNewSection = QStringLiteral("<New>");
+
+QString Q(const String& text) { return QString::fromStdU16String(text); }
+
+/// The actions whose argument is the parm, and those whose argument is a section.
+bool TakesParm(int action) { return (action >= ra_Space_Before && action <= ra_Tabstop_After) || action == ra_Exit_Subsection; }
+bool TakesSection(int action) { return action >= ra_Change_Section && action <= ra_Change_Subsection; }
+
+/// The parm as the cell shows it: the number, or the stored text when that is no number (so a
+/// damaged rule file still shows every rule, and the user can type the number over it).
+QString ParmText(const tBeautifierRule& rule) {
+  try {
+    return QString::number(rule.GetParm());
+  } catch (const TalvexError&) {
+    return Q(rule.RuleActionParm->GetValue());
+  }
+}
+
+/// The item chosen in a drop-down column: the index in its combo box, which lists the names in
+/// ordinal order; without a combo box showing value, the position of value among names.
+int ChosenOrdinal(const tZolGridEditor& editor, const QStringList& names, const QString& value) {
+  if (const QComboBox* combo = editor.ComboBox(); combo && combo->currentText() == value) return combo->currentIndex();
+  for (int i = 0; i < names.size(); ++i)
+    if (names[i].compare(value, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+/// "Tahoma", 11 pixels high (the platform's nearest face where Tahoma is missing).
+QFont GridFont() {
+  QFont font("Tahoma");
+  font.setPixelSize(11);
+  return font;
+}
+
+}  // namespace
+
+// ---- building
+
+void TRulesPage::BuildGrid(QWidget* parent) {
+  ZolGeneralGridRules = new TZolGeneralGrid(parent);
+  TZolGeneralGrid& grid = *ZolGeneralGridRules;
+  grid.SetColCount(6);
+  grid.SetRowCount(2);
+  grid.SetFixedCols(1);
+  grid.SetFixedRows(1);
+  const int widths[] = {16, 160, 160, 160, 160, 40};
+  for (int col = 0; col < 6; ++col) grid.SetColWidths(col, widths[col]);
+  grid.SetNormalFont(GridFont());
+  grid.SetErrorFont(GridFont());
+  grid.setFont(GridFont());
+
+  ImageListCheckbox = new tZolImageList(40, 24, this);
+  ImageListCheckbox->Add(CheckboxPicture(false));
+  ImageListCheckbox->Add(CheckboxPicture(true));
+
+  ZolGridEditorExpressionType = AddColumnEditor(kColType, esDropDownList, "Expression Type", &expressionTypeNames_);
+  ZolGridEditorExpression = AddColumnEditor(kColValue, esMaskEdit, "Expression", nullptr);
+  ZolGridEditorRuleType = AddColumnEditor(kColAction, esDropDownList, "Rule", &ruleActionNames_);
+  ZolGridEditorParm = AddColumnEditor(kColParm, esSpinEdit, "Parm", &sectionNames_);
+  ZolGridEditorStopAfter = new tZolGridEditor(this);
+  ZolGridEditorStopAfter->SetZolGrid(&grid);
+  ZolGridEditorStopAfter->SetColumn(kColStop);
+  ZolGridEditorStopAfter->SetImages(ImageListCheckbox);
+  ZolGridEditorStopAfter->SetStyle(esImageList);
+  ZolGridEditorStopAfter->SetParentAutoSizeColumn(false);
+  ZolGridEditorStopAfter->SetColWidth(40);
+  ZolGridEditorStopAfter->SetParentColWidth(false);
+  ZolGridEditorStopAfter->SetTitles({"Stop"});
+  // The new-rule row shows no box: its rule, once made, starts with the flag set.
+  ZolGridEditorStopAfter->OnGetImageIndex = [](int, int, tZolGridDrawState, const QString& value) {
+    bool number = false;
+    const int index = value.toInt(&number);
+    return number ? index : -1;
+  };
+
+  grid.OnSelectCell = [this](int col, int row, bool& canSelect) { ZolGeneralGridRulesSelectCell(col, row, canSelect); };
+  grid.OnCellEditChange = [this](int col, int row, const QString& value) {
+    ZolGeneralGridRulesCellEditChange(col, row, value);
+  };
+  grid.viewport()->setAcceptDrops(true);
+  grid.viewport()->installEventFilter(this);
+}
+
+tZolGridEditor* TRulesPage::AddColumnEditor(int column, tZolEditorStyle style, const QString& title,
+                                            const QStringList* items) {
+  auto* editor = new tZolGridEditor(this);
+  editor->SetZolGrid(ZolGeneralGridRules);
+  editor->SetColumn(column);
+  editor->SetItemsList(items);
+  editor->SetStyle(style);
+  editor->SetParentAutoSizeColumn(false);
+  editor->SetColWidth(160);
+  editor->SetParentColWidth(false);
+  editor->SetTitles({title});
+  return editor;
+}
+
+// ---- rows
+
+int TRulesPage::RuleCount() const {
+  const tBeautifierRuleBlock* section = CurrentSection();
+  return section ? section->Rules->RuleCount() : 0;
+}
+
+void TRulesPage::OfferSectionNames() {
+  StringList names;
+  EnsureCurrentRuleSet().RuleBlocks->GetSectionNames(names, true);
+  sectionNames_.clear();
+  for (const String& name : names) sectionNames_ << Q(name);
+  // A drop-down that stands over a cell keeps its items until it is shown again.
+  if (ZolGridEditorParm->CurrentRow() < 0) ZolGridEditorParm->SetItemsList(&sectionNames_);
+}
+
+void TRulesPage::FillRuleRow(int i) {
+  TZolGeneralGrid& grid = *ZolGeneralGridRules;
+  const int row = i + 1;
+  if (i < 0 || i >= RuleCount()) {
+    for (int col = kColType; col <= kColStop; ++col) grid.SetCellText(col, row, QString());
+    return;
+  }
+  const tBeautifierRule& rule = CurrentSection()->Rules->GetRule(i);
+  grid.SetCellText(kColType, row, Q(rule.GetRuleTypeText()));
+  grid.SetCellText(kColValue, row, Q(rule.GetRuleValue()));
+  grid.SetCellText(kColAction, row, Q(rule.GetActionText()));
+  const int action = rule.GetAction();
+  if (TakesParm(action)) {
+    grid.SetCellStyle(kColParm, row, esSpinEdit);
+    grid.SetCellText(kColParm, row, ParmText(rule));
+  } else if (TakesSection(action)) {
+    OfferSectionNames();
+    grid.SetCellStyle(kColParm, row, esDropDownList);
+    grid.SetCellText(kColParm, row, Q(rule.GetSectionName()));
+  } else {  // ra_None, or an action that the rule file names wrongly: no argument
+    grid.SetCellStyle(kColParm, row, esNone);
+    grid.SetCellText(kColParm, row, QString());
+  }
+  grid.SetCellText(kColStop, row, rule.GetStop() ? "1" : "0");
+}
+
+void TRulesPage::FillRulesGrid() {
+  const int n = RuleCount();
+  OfferSectionNames();
+  ZolGeneralGridRules->SetRowCount(n + 2);
+  for (int i = 0; i <= n; ++i) FillRuleRow(i);
+}
+
+void TRulesPage::GrowRulesTo(int r) {
+  CurrentSection()->Rules->SetMaxIndex(r);
+  ZolGeneralGridRules->SetRowCount(RuleCount() + 2);
+}
+
+// ---- edits
+
+void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QString& Value) {
+  const int r = Row - 1;
+  tBeautifierRuleBlock* section = CurrentSection();
+  if (r < 0 || !section) return;
+  const bool created = r >= RuleCount();
+  if (created) {
+    GrowRulesTo(r);
+    FillRuleRow(Row);  // the new new-rule row
+  }
+  tBeautifierRule& rule = section->Rules->GetRule(r);
+  switch (Col) {
+    case kColType:
+      if (const int type = ChosenOrdinal(*ZolGridEditorExpressionType, expressionTypeNames_, Value); type >= 0)
+        rule.SetRuleType(type);
+      break;
+    case kColValue:
+      rule.SetRuleValue(Value.toStdU16String());
+      break;
+    case kColAction:
+      if (const int action = ChosenOrdinal(*ZolGridEditorRuleType, ruleActionNames_, Value);
+          action >= 0 && action != rule.GetAction()) {
+        rule.SetAction(action);
+        FillRuleRow(r);  // the parm cell takes the text and the input control of the new action
+      }
+      break;
+    case kColParm:
+      if (TakesParm(rule.GetAction())) {
+        rule.SetParm(StrToInt(Value.toStdU16String()));
+      } else if (TakesSection(rule.GetAction())) {
+        if (Value == kNewSection) {
+          NewSectionPrompt(Col, Row);
+        } else {
+          rule.SetSectionByName(Value.toStdU16String());
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  if (created) FillRuleRow(r);
+}
+
+void TRulesPage::NewSectionPrompt(int Col, int Row) {
+  QString name;
+  if (!ZolDialogs().InputQuery(this, "New Section Name:", "Create New Section", name) || name.isEmpty()) {
+    ShowParmCell(Col, Row);
+    return;
+  }
+  tBeautifierRuleBlockArray& sections = *EnsureCurrentRuleSet().RuleBlocks;
+  sections.SetMaxIndex(sections.MaxIndex() + 1);
+  sections.GetSection(sections.MaxIndex()).SetName(name.toStdU16String());
+  CurrentSection()->Rules->GetRule(Row - 1).SetSectionByName(name.toStdU16String());
+  ZolGeneralGridRules->SetCellText(Col, Row, name);
+  if (QComboBox* combo = ZolGridEditorParm->ComboBox()) {
+    combo->addItem(name);
+    combo->setCurrentIndex(combo->count() - 1);
+  }
+  TabControlRules->addTab(TabCaption(name));
+}
+
+void TRulesPage::ShowParmCell(int Col, int Row) {
+  // The cell and its drop-down still show "<New>": back to the section the rule refers to, so
+  // that "<New>" can be chosen again.
+  FillRuleRow(Row - 1);
+  if (QComboBox* combo = ZolGridEditorParm->ComboBox(); combo && ZolGridEditorParm->CurrentRow() == Row) {
+    const QSignalBlocker quiet(combo);
+    const QString shown = ZolGeneralGridRules->GetCellText(Col, Row);
+    combo->setCurrentIndex(shown.isEmpty() ? -1 : combo->findText(shown, Qt::MatchFixedString));
+  }
+}
+
+void TRulesPage::ZolGeneralGridRulesSelectCell(int ACol, int ARow, bool&) {
+  const int r = ARow - 1;
+  tBeautifierRuleBlock* section = CurrentSection();
+  if (ACol != kColStop || r < 0 || !section) return;
+  if (r >= RuleCount()) {
+    GrowRulesTo(r);  // a new rule, with the stop flag it starts with
+    FillRuleRow(ARow);
+  } else {
+    tBeautifierRule& rule = section->Rules->GetRule(r);
+    rule.SetStop(!rule.GetStop());
+  }
+  FillRuleRow(r);
+}
