@@ -1,0 +1,158 @@
+// The editor mode from start to end: the configuration is opened, the window shown modally and,
+// on OK, the configuration and then the rule file are saved, each only when it changed; Cancel
+// saves nothing. A save that fails keeps the window open, so that nothing typed is lost.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "editor/UnitEditorMode.h"
+#include "editor/UnitProperties.h"
+#include "tests/editor/EditorBench.h"
+#include "tests/rules/RuleText.h"
+
+namespace {
+
+using tScript = std::function<void(TFormProperties&)>;
+
+// Runs the editor mode on the configuration at cfgPath; script plays the user once the window
+// is the modal one and must close it.
+int RunEditor(const std::filesystem::path& cfgPath, const tScript& script) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, script] {
+    auto* window = qobject_cast<TFormProperties*>(QApplication::activeModalWidget());
+    if (!window) return;
+    poll->stop();
+    poll->deleteLater();
+    script(*window);
+  });
+  poll->start(5);
+  return RunEditorMode(S(cfgPath));
+}
+
+const char kUntouched[] = "untouched";
+
+// Puts a marker over both files once they have been read: a file the editor saves loses it.
+void MarkFiles(const TempFolder& folder) {
+  folder.Write("talvex.cfg", kUntouched);
+  folder.Write("rules.tvx", kUntouched);
+}
+
+struct OkCase {
+  const char* name;
+  tScript edit;
+  bool cfgSaved, rulesSaved;
+};
+
+}  // namespace
+
+class TestEditorMode : public QObject {
+  Q_OBJECT
+ private slots:
+  void OkSavesWhatChanged_data();
+  void OkSavesWhatChanged();
+  void CancelSavesNothing();
+  void AFirstStartWritesTheConfiguration();
+  void ARuleSetWithoutAFileAsksForAName();
+  void AFailedSaveKeepsTheWindowOpen();
+};
+
+void TestEditorMode::OkSavesWhatChanged_data() {
+  QTest::addColumn<int>("which");
+  QTest::newRow("nothing changed") << 0;
+  QTest::newRow("the rule set changed") << 1;
+  QTest::newRow("the sample changed") << 2;
+  QTest::newRow("both changed") << 3;
+}
+
+void TestEditorMode::OkSavesWhatChanged() {
+  QFETCH(int, which);
+  TempFolder folder;
+  tZolScriptedDialogs dialogs;
+  tZolDialogsOverride use(dialogs);
+  folder.Write("rules.tvx", RuleText({{"Global", 2, {}}}));
+  folder.Write("talvex.cfg", CfgText("rules.tvx", {"sample"}));
+  const int result = RunEditor(folder.File("talvex.cfg"), [&](TFormProperties& w) {
+    MarkFiles(folder);
+    if (which & 1) w.MemoComments->setPlainText("note");
+    if (which & 2) w.MemoTest->setPlainText("changed");
+    w.BitBtnOK->click();
+  });
+  QCOMPARE(result, int(QDialog::Accepted));
+  QCOMPARE(folder.Read("rules.tvx") != kUntouched, bool(which & 1));
+  QCOMPARE(folder.Read("talvex.cfg") != kUntouched, bool(which & 2));
+  if (which & 1) QVERIFY(folder.Read("rules.tvx").find("// note\r\n") != std::string::npos);
+  if (which & 2) QVERIFY(folder.Read("talvex.cfg").find("// changed\r\n") != std::string::npos);
+  QVERIFY(dialogs.Errors.isEmpty());
+  QCOMPARE(CurrentRuleSet(), nullptr);  // released at the end
+}
+
+void TestEditorMode::CancelSavesNothing() {
+  TempFolder folder;
+  folder.Write("rules.tvx", RuleText({{"Global", 2, {}}}));
+  folder.Write("talvex.cfg", CfgText("rules.tvx", {"sample"}));
+  const int result = RunEditor(folder.File("talvex.cfg"), [&](TFormProperties& w) {
+    MarkFiles(folder);
+    w.MemoComments->setPlainText("note");
+    w.MemoTest->setPlainText("changed");
+    w.BitBtnCancel->click();
+  });
+  QCOMPARE(result, int(QDialog::Rejected));
+  QCOMPARE(folder.Read("rules.tvx"), kUntouched);
+  QCOMPARE(folder.Read("talvex.cfg"), kUntouched);
+}
+
+// No configuration yet: it names the default rule file beside it, and OK writes it.
+void TestEditorMode::AFirstStartWritesTheConfiguration() {
+  TempFolder folder;
+  QString shown;
+  RunEditor(folder.File("talvex.cfg"), [&](TFormProperties& w) {
+    shown = w.EditTVXfile->text();
+    w.BitBtnOK->click();
+  });
+  const std::string defaultRules = (folder.Path() / "TalvexBeautifier.tvx").string();
+  QCOMPARE(shown, QString::fromStdString(defaultRules));
+  QVERIFY(folder.Read("talvex.cfg").find("Rule File = " + defaultRules + "\r\n") != std::string::npos);
+  QVERIFY(!folder.Exists("TalvexBeautifier.tvx"));  // the rules did not change
+}
+
+void TestEditorMode::ARuleSetWithoutAFileAsksForAName() {
+  TempFolder folder;
+  tZolScriptedDialogs dialogs;
+  tZolDialogsOverride use(dialogs);
+  folder.Write("talvex.cfg", CfgText("", {}));
+  bool stayedOpen = false;
+  RunEditor(folder.File("talvex.cfg"), [&](TFormProperties& w) {
+    w.MemoComments->setPlainText("note");
+    w.BitBtnOK->click();  // the Save As that asks for a name is cancelled
+    stayedOpen = w.isVisible();
+    dialogs.SaveFileNames = {Q(folder.File("new.tvx"))};
+    w.BitBtnOK->click();
+  });
+  QVERIFY(stayedOpen);
+  QVERIFY(folder.Read("new.tvx").find("// note\r\n") != std::string::npos);
+  QVERIFY(folder.Read("talvex.cfg").find("Rule File = new.tvx\r\n") != std::string::npos);
+}
+
+void TestEditorMode::AFailedSaveKeepsTheWindowOpen() {
+  TempFolder folder;
+  tZolScriptedDialogs dialogs;
+  tZolDialogsOverride use(dialogs);
+  bool stayedOpen = false;
+  // The configuration's folder is not there, so the configuration cannot be written.
+  const int result = RunEditor(folder.File("missing/talvex.cfg"), [&](TFormProperties& w) {
+    w.BitBtnOK->click();
+    stayedOpen = w.isVisible();
+    w.BitBtnCancel->click();
+  });
+  QVERIFY(stayedOpen);
+  QCOMPARE(dialogs.Errors.size(), qsizetype(1));
+  QVERIFY2(dialogs.Errors[0].contains("talvex.cfg"), qPrintable(dialogs.Errors[0]));
+  QCOMPARE(result, int(QDialog::Rejected));
+}
+
+TALVEX_CONTROLS_TEST(TestEditorMode)
+#include "EditorMode_test.moc"
