@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -139,6 +140,7 @@ class TestRulesPage : public QObject {
   void MouseDownArmsADragOnHandlesOnly();
   void QtDragEventsReachTheHandlers();
   void RuleSetLoadedWithFewerSections();
+  void RuleFileWithoutSections();
   void Screenshot();
 };
 
@@ -576,6 +578,32 @@ void TestRulesPage::RuleSetLoadedWithFewerSections() {
   p.ShowTab(0);
   p.ShowTab(1);
   QVERIFY(!EnsureCurrentRuleSet().Modified());
+  QVERIFY(p.dialogs.Errors.isEmpty());
+  EnsureCurrentRuleSet().OnAfterLoad = nullptr;
+}
+
+void TestRulesPage::RuleFileWithoutSections() {
+  QTemporaryDir folder;
+  const QString file = folder.filePath("none.tvx");
+  QFile out(file);
+  QVERIFY(out.open(QIODevice::WriteOnly));
+  out.write("File Beautifier File\r\n  ObjectArray Rule Blocks\r\n    Max = -1\r\n  End ObjectArray\r\nEnd File\r\n");
+  out.close();
+  tPage p;
+  EnsureCurrentRuleSet().OnAfterLoad = [&p](tZolFileProperty&, bool&, const String&) { p.page->RuleSetLoaded(); };
+  p.ShowTab(1);
+  EnsureCurrentRuleSet().Open(S(file));
+  p.Settle();
+  const int sections = EnsureCurrentRuleSet().RuleBlocks->SectionCount();
+  QCOMPARE(p.page->TabControlRules->count(), sections);
+  if (sections == 0) {  // nothing to show, and nothing to edit
+    QVERIFY(!p.grid->isEnabled());
+    QVERIFY(!p.page->EditBlockName->isEnabled());
+    QCOMPARE(p.grid->RowCount(), 2);
+    p.page->ZolGeneralGridRulesCellEditChange(2, 1, "x");
+    bool canSelect = true;
+    p.page->ZolGeneralGridRulesSelectCell(5, 1, canSelect);
+  }
   QVERIFY(p.dialogs.Errors.isEmpty());
   EnsureCurrentRuleSet().OnAfterLoad = nullptr;
 }
