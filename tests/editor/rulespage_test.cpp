@@ -556,6 +556,15 @@ void TestRulesPage::RuleSetLoadedWithFewerSections() {
     AddRule(two->GetSection(1), et_Name_Or_Label, "else", ra_Enter_Subsection, 0, "Then");
     two->SaveAs(file);
   }
+  {
+    // A unit indent written as "06": showing it must not write "6" back.
+    QFile written(Q(file));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QByteArray text = written.readAll().replace("Unit Indent = 6", "Unit Indent = 06");
+    written.close();
+    QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    written.write(text);
+  }
   tPage p;
   EnsureCurrentRuleSet().OnAfterLoad = [&p](tZolFileProperty&, bool&, const String&) { p.page->RuleSetLoaded(); };
   QVERIFY(ShowActive(*p.window));
