@@ -70,7 +70,7 @@ class TRulesPage : public QWidget {
   bool ZolGeneralGridRulesDragOver(const QPoint& position) const;
   /// Moves or copies the dragged rule to the row under position.
   void ZolGeneralGridRulesDragDrop(const QPoint& position);
-  /// The drag is over (dropped or abandoned).
+  /// The drag is over (dropped or abandoned): the next move of the mouse starts none.
   void ZolGeneralGridRulesEndDrag();
   /// A drag over a tab shows its section; the tab strip itself never takes the drop.
   bool TabControlRulesDragOver(const QPoint& position);
@@ -135,7 +135,7 @@ class TRulesPage : public QWidget {
   void ShowParmCell(int Col, int Row);
 
   // Drag and drop (UnitPropertiesRulesDrag.cpp)
-  /// The rule the drag carries; none when the drag state names no rule of the rule set.
+  /// Whether the drag state names a rule of the rule set (a rule file read may have taken it).
   bool DragSourceExists() const;
   bool GridEvent(QEvent* event);
   bool TabBarEvent(QEvent* event);
