@@ -54,7 +54,7 @@ void PrintTrace(const tTraceEvent& event) {
 
 void RunCommandLine(const tCommandLine& command) {
   const bool fromStdin = command.File == u"-";
-  StringList lines = fromStdin ? textfile::SplitLines(textfile::DecodeBytes(ReadStandardInput()))
+  StringList lines = fromStdin ? textfile::DecodeLines(ReadStandardInput())
                                : textfile::ReadLines(command.File);
   const bool toStdout = command.ToStdout || fromStdin;
   if (!toStdout) textfile::WriteLines(command.File + u".bak", lines);

@@ -8,7 +8,9 @@
 
 struct tFoldedHash {
   using is_transparent = void;
-  size_t operator()(StringView s) const noexcept {
+  // Deliberately not noexcept: the standard library then keeps each element's hash beside it, so a
+  // probe compares stored hashes instead of hashing every word met in the bucket again.
+  size_t operator()(StringView s) const {
     uint64_t h = 14695981039346656037ull;  // FNV-1a over the folded code units
     for (char16_t c : s) h = (h ^ AsciiUpper(c)) * 1099511628211ull;
     return static_cast<size_t>(h);

@@ -45,12 +45,17 @@ String DecodeUtf16(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-}  // namespace
+// All lines as UTF-8 behind a byte order mark, each ended by CR LF.
+std::string EncodeUtf8Lines(const StringList& lines) {
+  std::string out = "\xEF\xBB\xBF";
+  for (const String& line : lines) {
+    out += ToUtf8(line);
+    out += "\r\n";
+  }
+  return out;
+}
 
-String DecodeBytes(std::string_view bytes) {
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return FromUtf8(bytes.substr(3));
-  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
-  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
+String DecodeCp1252(std::string_view bytes) {
   String out(bytes.size(), u'\0');
   for (size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<unsigned char>(bytes[i]);
@@ -59,50 +64,73 @@ String DecodeBytes(std::string_view bytes) {
   return out;
 }
 
-StringList SplitLines(StringView text) {
-  StringList lines;
+// True when the bytes start with a UTF-8 or UTF-16 byte order mark.
+bool HasUnicodeMark(std::string_view bytes) {
+  return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+// Calls `add` with every line of `text`; CR LF, CR and LF each end a line, and a last line
+// without an end is still a line.
+template <typename View, typename Add>
+void ForEachLine(View text, Add add) {
   size_t start = 0;
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
-    const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      lines.emplace_back(text.substr(start, i - start));
-      i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+    const auto c = text[i];
+    if (c == '\r' || c == '\n') {
+      add(text.substr(start, i - start));
+      i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
       start = i;
     } else {
       ++i;
     }
   }
-  if (start < n) lines.emplace_back(text.substr(start));
+  if (start < n) add(text.substr(start));
+}
+
+}  // namespace
+
+String DecodeBytes(std::string_view bytes) {
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return FromUtf8(bytes.substr(3));
+  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
+  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
+  return DecodeCp1252(bytes);
+}
+
+StringList SplitLines(StringView text) {
+  StringList lines;
+  ForEachLine(text, [&](StringView line) { lines.emplace_back(line); });
+  return lines;
+}
+
+StringList DecodeLines(std::string_view bytes) {
+  if (HasUnicodeMark(bytes)) return SplitLines(DecodeBytes(bytes));
+  // Windows-1252: CR and LF are single bytes, so the bytes split into lines before decoding, and
+  // the decoded text is never held whole beside the lines.
+  StringList lines;
+  ForEachLine(bytes, [&](std::string_view line) { lines.push_back(DecodeCp1252(line)); });
   return lines;
 }
 
 std::string EncodeLines(const StringList& lines) {
   size_t total = 0;
-  bool fits = true;
+  for (const String& line : lines) total += line.size() + 2;
+  // One pass into a buffer of the final size; a character Windows-1252 lacks turns it all to UTF-8.
+  std::string out(total, '\0');
+  char* to = out.data();
   for (const String& line : lines) {
-    total += line.size() + 2;
-    if (fits)
-      for (char16_t c : line)
-        if (c >= 0x80 && Cp1252Byte(c) < 0) {
-          fits = false;
-          break;
-        }
-  }
-  std::string out;
-  if (!fits) {
-    out = "\xEF\xBB\xBF";
-    for (const String& line : lines) {
-      out += ToUtf8(line);
-      out += "\r\n";
+    for (char16_t c : line) {
+      if (c < 0x80) {
+        *to++ = static_cast<char>(c);
+        continue;
+      }
+      const int b = Cp1252Byte(c);
+      if (b < 0) return EncodeUtf8Lines(lines);
+      *to++ = static_cast<char>(b);
     }
-    return out;
-  }
-  out.reserve(total);
-  for (const String& line : lines) {
-    for (char16_t c : line) out += static_cast<char>(Cp1252Byte(c));
-    out += "\r\n";
+    *to++ = '\r';
+    *to++ = '\n';
   }
   return out;
 }
@@ -181,7 +209,7 @@ void WriteBytes(const String& path, std::string_view bytes) {
   }
 }
 
-StringList ReadLines(const String& path) { return SplitLines(DecodeBytes(ReadBytes(path))); }
+StringList ReadLines(const String& path) { return DecodeLines(ReadBytes(path)); }
 
 void WriteLines(const String& path, const StringList& lines) { WriteBytes(path, EncodeLines(lines)); }
 

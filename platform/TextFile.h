@@ -27,6 +27,8 @@ void WriteLines(const String& path, const StringList& lines);
 /// The encoding steps on their own, for tests and for callers that hold the bytes.
 String DecodeBytes(std::string_view bytes);
 StringList SplitLines(StringView text);
+/// DecodeBytes then SplitLines, without holding the whole decoded text beside the lines.
+StringList DecodeLines(std::string_view bytes);
 std::string EncodeLines(const StringList& lines);
 
 /// Whole-file byte access with the same error messages and the same atomic replacement.

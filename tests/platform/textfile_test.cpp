@@ -32,6 +32,7 @@ TEST(TextFile, DecodesAndSplits) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(textfile::SplitLines(textfile::DecodeBytes(c.bytes)), c.lines) << c.name;
+    EXPECT_EQ(textfile::DecodeLines(c.bytes), c.lines) << c.name << " (decoded straight into lines)";
   }
 }
 
@@ -51,6 +52,8 @@ TEST(TextFile, EncodesWithCrLfAndFallsBackToUtf8) {
   EXPECT_EQ(textfile::EncodeLines({u"a", u"\u043A"}), "\xEF\xBB\xBF" "a\r\n\xD0\xBA\r\n");
   // U+0080 is not a Windows-1252 character either (byte 0x80 is the euro sign).
   EXPECT_EQ(textfile::EncodeLines({u"\u0080"}), "\xEF\xBB\xBF\xC2\x80\r\n");
+  // A character outside the code page late in the text still turns every line to UTF-8.
+  EXPECT_EQ(textfile::EncodeLines({u"\u00E9", u"a\u043A"}), "\xEF\xBB\xBF\xC3\xA9\r\na\xD0\xBA\r\n");
 }
 
 TEST(TextFile, WritesAtomicallyKeepingPermissions) {
