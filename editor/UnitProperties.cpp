@@ -54,6 +54,7 @@ void TFormProperties::BuildRuleFileBar() {
   row->addWidget(new QLabel("Rule File", bar));
   EditTVXfile = new QLineEdit(bar);
   EditTVXfile->setReadOnly(true);
+  EditTVXfile->setFocusPolicy(Qt::ClickFocus);  // shown only: Tab passes it by
   layout::TakeParentColour(*EditTVXfile);
   row->addWidget(EditTVXfile, 1);
   SpeedButtonTVXLoad = layout::SpeedButton(bar, QStyle::SP_DialogOpenButton, QString(), "Open a rule file");
@@ -141,6 +142,7 @@ void TFormProperties::FormShow() {
   configuration_.RuleFile->BindEdit(ruleFileEdit_.get());
   ruleSet.Comments->BindMemo(commentsMemo_.get());
   SpeedButtonReset->setEnabled(false);
+  MemoTest->setFocus();
 }
 
 void TFormProperties::done(int result) {

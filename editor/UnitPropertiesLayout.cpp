@@ -1,8 +1,11 @@
 #include "editor/UnitPropertiesLayout.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
 
@@ -35,7 +38,6 @@ QWidget* Bar(QWidget* parent, int height) {
 QToolButton* SpeedButton(QWidget* parent, QStyle::StandardPixmap glyph, const QString& caption,
                          const QString& hint) {
   auto* button = new QToolButton(parent);
-  button->setAutoRaise(true);
   button->setText(caption);
   button->setToolTip(hint);
   button->setMinimumSize(25, 25);
@@ -44,7 +46,7 @@ QToolButton* SpeedButton(QWidget* parent, QStyle::StandardPixmap glyph, const QS
     button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
   } else {
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(60);
+    button->setMinimumWidth(75);
   }
   return button;
 }
@@ -55,6 +57,10 @@ QPlainTextEdit* NoteMemo(QWidget* parent, const QStringList& lines) {
   memo->setReadOnly(true);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   TakeParentColour(*memo);
+  // As wide as its longest line, so that no line hides behind a scroll bar.
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, memo->fontMetrics().horizontalAdvance(line));
+  memo->setMinimumWidth(widest + 2 * int(memo->document()->documentMargin()) + 2 * memo->frameWidth() + 2);
   return memo;
 }
 

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,7 +27,7 @@ QVBoxLayout* PageColumn(QWidget* page) {
 QGroupBox* NoteBox(QWidget* page, const QString& caption, const QStringList& lines) {
   auto* box = new QGroupBox(caption, page);
   auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(4, 4, 4, 4);
+  column->setContentsMargins(2, 2, 2, 2);
   column->addWidget(layout::NoteMemo(box, lines));
   return box;
 }
@@ -33,7 +35,7 @@ QGroupBox* NoteBox(QWidget* page, const QString& caption, const QStringList& lin
 }  // namespace
 
 QWidget* TFormProperties::BuildTestPage() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(PageControlProperties);
   auto* column = PageColumn(page);
   auto* bar = layout::Bar(page, 41);
   auto* row = static_cast<QHBoxLayout*>(bar->layout());
@@ -66,14 +68,14 @@ QWidget* TFormProperties::BuildTestPage() {
 }
 
 QWidget* TFormProperties::BuildRulesPage() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(PageControlProperties);
   RulesPage = new TRulesPage(page);
   PageColumn(page)->addWidget(RulesPage);
   return page;
 }
 
 QWidget* TFormProperties::BuildCapitalisationPage() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(PageControlProperties);
   auto* column = PageColumn(page);
   MemoCapitalisationNotes = layout::NoteMemo(
       page, {"This page is a list of predefined capitalisation of words. Typically this will be keywords, but can "
@@ -81,8 +83,12 @@ QWidget* TFormProperties::BuildCapitalisationPage() {
              "For other ",
              "words (in the source) the first occurrance will decide the capitalisation."});
   MemoCapitalisationNotes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  MemoCapitalisationNotes->setMinimumWidth(0);  // wrapped: as wide as the page
   MemoCapitalisationNotes->setFixedHeight(41);
   MemoCapitalisationNotes->setFrameShape(QFrame::NoFrame);
+  // Three wrapped lines fit in the strip without a scroll bar.
+  MemoCapitalisationNotes->document()->setDocumentMargin(1);
+  MemoCapitalisationNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   column->addWidget(MemoCapitalisationNotes);
   MemoCapitalisation = new QPlainTextEdit(page);
   column->addWidget(MemoCapitalisation, 1);
@@ -90,10 +96,10 @@ QWidget* TFormProperties::BuildCapitalisationPage() {
 }
 
 QWidget* TFormProperties::BuildNotesPage() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(PageControlProperties);
   auto* grid = new QGridLayout(page);
-  grid->setContentsMargins(6, 6, 6, 6);
-  grid->setSpacing(6);
+  grid->setContentsMargins(4, 4, 4, 4);
+  grid->setSpacing(4);
   const QString maths = ":=|=|<=|>=|<>|+|-|* (but not '*)')|/ (but not //)|^|^++|^--|++|--";
   grid->addWidget(NoteBox(page, "Maths Symbols", maths.split(u'|')), 0, 0);
   grid->addWidget(NoteBox(page, "Comments and pragmas",
@@ -134,17 +140,14 @@ QWidget* TFormProperties::BuildNotesPage() {
                            "value. Setting <=0 ", "sets it at or before ", "beginning of test ", "value.", "",
                            "Only the highest ", "global value set is ", "used."}),
                   1, 3);
-  // The wide boxes hold the long lines; the Order box reaches down beside the lower row.
-  grid->setColumnStretch(1, 2);
-  grid->setColumnStretch(2, 2);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(3, 1);
-  grid->setColumnStretch(4, 1);
+  // The Order box reaches down beside the lower row; the boxes share what their lines leave.
+  for (int column = 0; column < 5; ++column) grid->setColumnStretch(column, 1);
+
   return page;
 }
 
 QWidget* TFormProperties::BuildCommentsPage() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(PageControlProperties);
   auto* column = PageColumn(page);
   auto* panel = layout::Bar(page, 41);
   auto* caption = new QLabel("This page is for notes and reminders and is saved with the tvx File", panel);

@@ -1,0 +1,66 @@
+// Pictures of the rule editor for the documentation and for looking at the layout:
+//   talvex_editor_shots RULES.tvx SAMPLE.pas DIR
+// opens the editor on a configuration in a temporary folder that names a copy of RULES.tvx and
+// holds SAMPLE.pas as its sample, presses "Test" and saves DIR/editor-test-page.png; then
+// shows the Rules page (DIR/editor-rules-page.png) and the other pages
+// (DIR/editor-<page>.png), and quits.
+#include <QApplication>
+#include <QDir>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <cstdio>
+
+#include "editor/UnitProperties.h"
+#include "editor/UnitPropertiesRules.h"
+#include "platform/TextFile.h"
+#include "rules/UnitFile.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+std::string ConfigurationText(const StringList& sample) {
+  std::string text = "File Cfg\r\n  Rule File = rules.tvx\r\n  Memo Test File\r\n";
+  for (const String& line : sample) text += "    // " + ToUtf8(line) + "\r\n";
+  return text + "  End Memo\r\nEnd File\r\n";
+}
+
+void Shoot(QWidget& window, const QString& path) {
+  QTest::qWait(200);
+  if (!window.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QGuiApplication::setApplicationDisplayName("Talvex Beautifier");
+  if (argc != 4) {
+    std::fputs("usage: talvex_editor_shots RULES.tvx SAMPLE.pas DIR\n", stderr);
+    return 2;
+  }
+  const QDir out(argv[3]);
+  TempFolder folder;
+  textfile::WriteBytes(FromUtf8(folder.File("rules.tvx").string()), textfile::ReadBytes(FromUtf8(argv[1])));
+  folder.Write("talvex.cfg", ConfigurationText(textfile::ReadLines(FromUtf8(argv[2]))));
+
+  auto cfg = tZolBaseProperty::MakeRoot<tBeautifierCfgFile>(FromUtf8(folder.File("talvex.cfg").string()));
+  {
+    TFormProperties window(*cfg);
+    cfg->Open(String());
+    window.show();
+    window.SpeedButtonTest->click();
+    Shoot(window, out.filePath("editor-test-page.png"));
+    window.PageControlProperties->setCurrentWidget(window.TabSheetRules);
+    Shoot(window, out.filePath("editor-rules-page.png"));
+    for (QWidget* page : {window.TabSheetCapitalisation, window.TabSheetNotes, window.TabSheetComments}) {
+      window.PageControlProperties->setCurrentWidget(page);
+      const QString name = window.PageControlProperties->tabText(window.PageControlProperties->indexOf(page));
+      Shoot(window, out.filePath("editor-" + name.toLower() + ".png"));
+    }
+  }
+  cfg.reset();
+  SetCurrentRuleSet(nullptr);
+  return 0;
+}
