@@ -61,7 +61,8 @@ void TFormProperties::BuildRuleFileBar() {
   SpeedButtonTVXSave = layout::SpeedButton(bar, QStyle::SP_DialogSaveButton, QString(), "Save the rule file");
   SpeedButtonTVXSaveAs =
       layout::SpeedButton(bar, QStyle::SP_DialogSaveButton, "...", "Save the rule file under another name");
-  for (QToolButton* button : {SpeedButtonTVXLoad, SpeedButtonTVXSave, SpeedButtonTVXSaveAs}) row->addWidget(button);
+  for (QToolButton* button : {SpeedButtonTVXLoad, SpeedButtonTVXSave, SpeedButtonTVXSaveAs})
+    row->addWidget(button);
   OnClick(SpeedButtonTVXLoad, &TFormProperties::SpeedButtonTVXLoadClick);
   OnClick(SpeedButtonTVXSave, &TFormProperties::SpeedButtonTVXSaveClick);
   OnClick(SpeedButtonTVXSaveAs, &TFormProperties::SpeedButtonTVXSaveAsClick);
@@ -120,7 +121,8 @@ void TFormProperties::BuildComponents() {
 }
 
 void TFormProperties::OnClick(QToolButton* button, void (TFormProperties::*handler)()) {
-  connect(button, &QToolButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
+  connect(button, &QToolButton::clicked, this,
+          [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
 }
 
 void TFormProperties::showEvent(QShowEvent* event) {

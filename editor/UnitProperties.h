@@ -11,11 +11,10 @@
 // stays open. Every modal window goes through the dialog seam (ZolDialogs.h).
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include <QDialog>
 #include <QString>
+#include <functional>
+#include <memory>
 
 #include "controls/ZolDialogs.h"
 #include "platform/Strings.h"

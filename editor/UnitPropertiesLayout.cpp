@@ -1,13 +1,12 @@
 #include "editor/UnitPropertiesLayout.h"
 
-#include <algorithm>
-
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 
 namespace layout {
 

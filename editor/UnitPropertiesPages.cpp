@@ -46,8 +46,8 @@ QWidget* TFormProperties::BuildTestPage() {
   SpeedButtonCrunch = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Scrunch", QString());
   SpeedButtonReset = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Reset", QString());
   SpeedButtonReset->setEnabled(false);
-  for (QToolButton* button : {SpeedButtonTestLoad, SpeedButtonTestSave, SpeedButtonTestSaveAs, SpeedButtonTest,
-                              SpeedButtonCrunch, SpeedButtonReset})
+  for (QToolButton* button : {SpeedButtonTestLoad, SpeedButtonTestSave, SpeedButtonTestSaveAs,
+                              SpeedButtonTest, SpeedButtonCrunch, SpeedButtonReset})
     row->addWidget(button);
   row->addStretch(1);
   OnClick(SpeedButtonTestLoad, &TFormProperties::SpeedButtonTestLoadClick);
@@ -78,10 +78,11 @@ QWidget* TFormProperties::BuildCapitalisationPage() {
   auto* page = new QWidget(PageControlProperties);
   auto* column = PageColumn(page);
   MemoCapitalisationNotes = layout::NoteMemo(
-      page, {"This page is a list of predefined capitalisation of words. Typically this will be keywords, but can "
-             "include other things too. The capitalisation in the list is what will be used in the final code. "
-             "For other ",
-             "words (in the source) the first occurrance will decide the capitalisation."});
+      page,
+      {"This page is a list of predefined capitalisation of words. Typically this will be keywords, but can "
+       "include other things too. The capitalisation in the list is what will be used in the final code. "
+       "For other ",
+       "words (in the source) the first occurrance will decide the capitalisation."});
   MemoCapitalisationNotes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   MemoCapitalisationNotes->setMinimumWidth(0);  // wrapped: as wide as the page
   MemoCapitalisationNotes->setFixedHeight(41);
@@ -106,40 +107,43 @@ QWidget* TFormProperties::BuildNotesPage() {
                           {"{$...}  Pragma", "(*$...*) Pragma", "{...} MultiLine Comment (if not a pragma)",
                            "(*...*) MultiLine Comment (if not a pragma)", "// Line Comment"}),
                   0, 1);
-  grid->addWidget(NoteBox(page, "Permitted Rules",
-                          {"Lines Before", "Lines After", "Change Indent Before", "Change Indent After",
-                           "Space Before", "Space After", "Global Tabstop Before", "Global Tabstop After",
-                           "Set Global Tabstop"}),
-                  0, 2);
+  grid->addWidget(
+      NoteBox(page, "Permitted Rules",
+              {"Lines Before", "Lines After", "Change Indent Before", "Change Indent After", "Space Before",
+               "Space After", "Global Tabstop Before", "Global Tabstop After", "Set Global Tabstop"}),
+      0, 2);
   grid->addWidget(NoteBox(page, "Stop",
                           {"Checking the 'stop' ", "column prevents ", "further rules being ",
                            "executed if this one ", "succeeds"}),
                   0, 3);
-  grid->addWidget(NoteBox(page, "Order",
-                          {"Where multiple rules ", "apply, order is only ", "importantant if the ",
-                           "section changes. ", "When a section is ", "changed the indent is ", "restored to the ",
-                           "previous value, so a ", "'change indent after' ", "must be done AFTER ",
-                           "a change of section!", "Likewise a 'change ", "indent before' must ",
-                           "be done BEFORE a ", "change of section."}),
-                  0, 4, 2, 1);
-  grid->addWidget(NoteBox(page, "Brackets",
-                          {"( Opening Bracket", "[ Opening Bracket", "] Closing Bracket", ") Closing Bracket"}),
-                  1, 0);
-  grid->addWidget(NoteBox(page, "Others",
-                          {"Anything else other than a name or number", "e.g.", ":", ";", ".", ",", "|", "$", "%",
-                           "", "(but also includes non-legal characters such ", QString::fromUtf8("as !, ¬ etc.)")}),
-                  1, 1);
-  grid->addWidget(NoteBox(page, "Values and Wildcards",
-                          {"Values limit selection. ? and * are wild cards.", "",
-                           "\\ means that the following value is a litteral,", "e.g.", "\\\\ = \\", "\\* = *",
-                           "\\? = ?", "", "which allows these values to be included ",
-                           "when not used as wild cards."}),
-                  1, 2);
-  grid->addWidget(NoteBox(page, "Global Tabstop",
-                          {"Setting a global ", "tabstop > 0 sets the ", "value to after the ", "end of the test ",
-                           "value. Setting <=0 ", "sets it at or before ", "beginning of test ", "value.", "",
-                           "Only the highest ", "global value set is ", "used."}),
-                  1, 3);
+  grid->addWidget(
+      NoteBox(page, "Order",
+              {"Where multiple rules ", "apply, order is only ", "importantant if the ", "section changes. ",
+               "When a section is ", "changed the indent is ", "restored to the ", "previous value, so a ",
+               "'change indent after' ", "must be done AFTER ", "a change of section!", "Likewise a 'change ",
+               "indent before' must ", "be done BEFORE a ", "change of section."}),
+      0, 4, 2, 1);
+  grid->addWidget(
+      NoteBox(page, "Brackets",
+              {"( Opening Bracket", "[ Opening Bracket", "] Closing Bracket", ") Closing Bracket"}),
+      1, 0);
+  grid->addWidget(
+      NoteBox(page, "Others",
+              {"Anything else other than a name or number", "e.g.", ":", ";", ".", ",", "|", "$", "%", "",
+               "(but also includes non-legal characters such ", QString::fromUtf8("as !, ¬ etc.)")}),
+      1, 1);
+  grid->addWidget(
+      NoteBox(page, "Values and Wildcards",
+              {"Values limit selection. ? and * are wild cards.", "",
+               "\\ means that the following value is a litteral,", "e.g.", "\\\\ = \\", "\\* = *", "\\? = ?",
+               "", "which allows these values to be included ", "when not used as wild cards."}),
+      1, 2);
+  grid->addWidget(
+      NoteBox(page, "Global Tabstop",
+              {"Setting a global ", "tabstop > 0 sets the ", "value to after the ", "end of the test ",
+               "value. Setting <=0 ", "sets it at or before ", "beginning of test ", "value.", "",
+               "Only the highest ", "global value set is ", "used."}),
+      1, 3);
   // The Order box reaches down beside the lower row; the boxes share what their lines leave.
   for (int column = 0; column < 5; ++column) grid->setColumnStretch(column, 1);
 

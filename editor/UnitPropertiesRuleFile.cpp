@@ -17,7 +17,8 @@ tZolFileDialogSettings TFormProperties::RuleFileDialog() const {
   tZolFileDialogSettings settings = ZolSaveDialogTVX->Dialog();
   const String ruleFile = configuration_.RuleFile->GetValue();
   const String path = configuration_.RuleFile->ResolvedPath(ruleFile);
-  settings.InitialDir = Q(paths::ExtractFilePath(path).empty() ? configuration_.Folder() : paths::ExtractFilePath(path));
+  settings.InitialDir =
+      Q(paths::ExtractFilePath(path).empty() ? configuration_.Folder() : paths::ExtractFilePath(path));
   settings.FileName = Q(paths::ExtractFileName(ruleFile));
   return settings;
 }

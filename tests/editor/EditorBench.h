@@ -6,19 +6,18 @@
 //   bench.Window->SpeedButtonTest->click();
 #pragma once
 
+#include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QPlainTextEdit>
-#include <QString>
-#include <QStringList>
-
-#include "tests/controls/ControlsTest.h"
 #include "controls/ZolScriptedDialogs.h"
 #include "editor/UnitProperties.h"
 #include "rules/UnitFile.h"
 #include "tests/TempFolder.h"
+#include "tests/controls/ControlsTest.h"
 
 /// The configuration's text: the rule file's name and the sample's lines.
 inline std::string CfgText(const std::string& ruleFile, const std::vector<std::string>& sample) {

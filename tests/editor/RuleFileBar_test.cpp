@@ -19,7 +19,8 @@ std::string TwoSections() { return RuleText({{"Global", 2, {}}, {"Body", 4, {}}}
 
 QStringList Tabs(const TFormProperties& w) {
   QStringList tabs;
-  for (int i = 0; i < w.RulesPage->TabControlRules->count(); ++i) tabs << w.RulesPage->TabControlRules->tabText(i);
+  for (int i = 0; i < w.RulesPage->TabControlRules->count(); ++i)
+    tabs << w.RulesPage->TabControlRules->tabText(i);
   return tabs;
 }
 

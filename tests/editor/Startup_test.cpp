@@ -47,8 +47,9 @@ void TestStartup::WithoutArgumentsTalvexStartsTheEditorBesideIt() {
   TempFolder folder;
   if (hasEditor) {
     folder.Write("talvex-editor", "#!/bin/sh\necho \"$# $0\" > \"$(dirname \"$0\")/started\"\n");
-    std::filesystem::permissions(folder.File("talvex-editor"),
-                                 executable ? std::filesystem::perms::owner_all : std::filesystem::perms::owner_read);
+    std::filesystem::permissions(folder.File("talvex-editor"), executable
+                                                                   ? std::filesystem::perms::owner_all
+                                                                   : std::filesystem::perms::owner_read);
   }
   const tRun run = RunTalvexIn(folder);
   const bool started = hasEditor && executable;

@@ -68,7 +68,8 @@ void TestTestPage::ResetBringsBackTheStoredSample() {
 }
 
 void TestTestPage::ScrunchJoinsCodeLines() {
-  tEditorBench bench(LineAfterSemicolon(), {"a", "b", "// note", "  c  ", "{ one", "two }", "d", "e", "f", "g", "h"});
+  tEditorBench bench(LineAfterSemicolon(),
+                     {"a", "b", "// note", "  c  ", "{ one", "two }", "d", "e", "f", "g", "h"});
   TFormProperties& w = *bench.Window;
   w.SpeedButtonCrunch->click();
   QCOMPARE(Joined(*w.MemoTest), "a b |// note|c |{ one|two }|d e f g h ");

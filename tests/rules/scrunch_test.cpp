@@ -17,9 +17,7 @@ struct ScrunchCase {
 
 const ScrunchCase kCases[] = {
     {"empty text", {}, {}},
-    {"five words to a line, each followed by a blank",
-     {"a", "b", "c", "d", "e", "f"},
-     {"a b c d e ", "f "}},
+    {"five words to a line, each followed by a blank", {"a", "b", "c", "d", "e", "f"}, {"a b c d e ", "f "}},
     {"lines are trimmed of blanks and tabs", {"  begin\t", "\tx := 1;  "}, {"begin x := 1; "}},
     {"a blank line is one blank and counts toward the five",
      {"a", "", "b", "c", "d", "e"},
