@@ -22,8 +22,8 @@ std::string ReadStandardInput() {
   return bytes;
 }
 
-void WriteStandardOutput(const StringList& lines) {
-  const std::string bytes = textfile::EncodeLines(lines);
+void WriteStandardOutput(const StringList& lines, bool keepUtf8) {
+  const std::string bytes = textfile::EncodeLines(lines, keepUtf8);
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
     throw TalvexError("Cannot write standard output");
 }
@@ -54,10 +54,15 @@ void PrintTrace(const tTraceEvent& event) {
 
 void RunCommandLine(const tCommandLine& command) {
   const bool fromStdin = command.File == u"-";
-  StringList lines = fromStdin ? textfile::DecodeLines(ReadStandardInput())
-                               : textfile::ReadLines(command.File);
+  StringList lines;
+  bool keepUtf8 = false;
+  {
+    const std::string bytes = fromStdin ? ReadStandardInput() : textfile::ReadBytes(command.File);
+    keepUtf8 = textfile::HasUtf8Mark(bytes);
+    lines = textfile::DecodeLines(bytes);
+  }
   const bool toStdout = command.ToStdout || fromStdin;
-  if (!toStdout) textfile::WriteLines(command.File + u".bak", lines);
+  if (!toStdout) textfile::WriteBytes(command.File + u".bak", textfile::EncodeLines(lines, keepUtf8));
 
   // The configuration creates the current rule set and opens the rule file it names.
   auto configuration = tZolBaseProperty::MakeRoot<tBeautifierCfgFile>();
@@ -74,7 +79,7 @@ void RunCommandLine(const tCommandLine& command) {
   BeautifyLines(ruleSet, lines, lines, command.Trace ? tTraceSink(PrintTrace) : tTraceSink());
 
   if (toStdout)
-    WriteStandardOutput(lines);
+    WriteStandardOutput(lines, keepUtf8);
   else
-    textfile::WriteLines(command.File, lines);
+    textfile::WriteBytes(command.File, textfile::EncodeLines(lines, keepUtf8));
 }

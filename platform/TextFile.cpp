@@ -113,7 +113,10 @@ StringList DecodeLines(std::string_view bytes) {
   return lines;
 }
 
-std::string EncodeLines(const StringList& lines) {
+bool HasUtf8Mark(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }
+
+std::string EncodeLines(const StringList& lines, bool keepUtf8) {
+  if (keepUtf8) return EncodeUtf8Lines(lines);
   size_t total = 0;
   for (const String& line : lines) total += line.size() + 2;
   // One pass into a buffer of the final size; a character Windows-1252 lacks turns it all to UTF-8.

@@ -24,12 +24,18 @@ StringList ReadLines(const String& path);
 /// Writes lines over a file, atomically. Throws TalvexError naming the file on failure.
 void WriteLines(const String& path, const StringList& lines);
 
+/// Whether bytes start with a UTF-8 byte-order mark. A source read from such a file is written
+/// back as UTF-8 with the mark (EncodeLines with keepUtf8): turning it into Windows-1252 would
+/// change what its string literals mean to a compiler that reads the mark.
+bool HasUtf8Mark(std::string_view bytes);
+
 /// The encoding steps on their own, for tests and for callers that hold the bytes.
 String DecodeBytes(std::string_view bytes);
 StringList SplitLines(StringView text);
 /// DecodeBytes then SplitLines, without holding the whole decoded text beside the lines.
 StringList DecodeLines(std::string_view bytes);
-std::string EncodeLines(const StringList& lines);
+/// Windows-1252, or UTF-8 with a byte-order mark when keepUtf8 is set or a character needs it.
+std::string EncodeLines(const StringList& lines, bool keepUtf8 = false);
 
 /// Whole-file byte access with the same error messages and the same atomic replacement.
 std::string ReadBytes(const String& path);

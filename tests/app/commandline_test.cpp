@@ -61,6 +61,16 @@ TEST(CommandLine, FolderInsteadOfAFileIsAnError) {
   EXPECT_FALSE(folder.Exists("sub.pas.bak"));
 }
 
+TEST(CommandLine, Utf8InputWithByteOrderMarkStaysUtf8) {
+  // Written in Windows-1252 instead, the string's bytes would mean something else to a compiler
+  // that reads the mark.
+  TempFolder folder;
+  folder.Write("u.pas", "\xEF\xBB\xBF  s := 'caf\xC3\xA9';\n");
+  EXPECT_EQ(RunTalvex(folder, "u.pas").exitCode, 0);
+  EXPECT_EQ(folder.Read("u.pas"), "\xEF\xBB\xBFs := 'caf\xC3\xA9';\r\n");
+  EXPECT_EQ(folder.Read("u.pas.bak"), "\xEF\xBB\xBF  s := 'caf\xC3\xA9';\r\n");
+}
+
 TEST(CommandLine, Utf16InputIsWrittenBackInTheEightBitCodePage) {
   TempFolder folder;
   // "  Grüße" and "\tend" in UTF-16 little endian with a byte-order mark, LF line ends.
