@@ -11,7 +11,7 @@ runs=${1:-5}
 src=/usr/share/fpcsrc/3.2.2/compiler
 
 missing=()
-for p in fpc fpc-source-3.2.2 time gcc cmake ninja-build g++ libicu-dev; do
+for p in fpc fpc-source-3.2.2 time gcc cmake ninja-build g++ libicu-dev libbenchmark-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -79,3 +79,13 @@ done
 peak "talvex large file" "$talvex" --rules "$rules" --stdout "$work/large.pas"
 peak "ptop large file" ptop "$work/large.pas" "$work/out.ptop"
 awk -v s="$size" 'BEGIN {printf "%-22s memory goal %8.1f MB (6 x size + 10 MB)\n", "", (6 * s) / 1048576 + 10}'
+
+# Micro-benchmarks of the engine's steps on the same text and rules: splitting, rule matching, a
+# whole run in memory, writing (bench/micro; bytes/s are bytes of source text per second).
+cmake -S "$root" -B "$build" -DTALVEX_MICRO_BENCH=ON >/dev/null
+if cmake --build "$build" --target talvex-micro -j2 >/dev/null; then
+  echo
+  TALVEX_MICRO_INPUT="$work/large.pas" TALVEX_BENCH_RULES="$rules" "$build/talvex-micro" --benchmark_min_time=0.1
+else
+  echo "micro-benchmarks: talvex-micro could not be built (is libbenchmark-dev installed?)" >&2
+fi
