@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "persistence/ErrorList.h"
 #include "platform/Error.h"
@@ -22,10 +23,18 @@ std::string ReadStandardInput() {
   return bytes;
 }
 
-void WriteStandardOutput(const StringList& lines, bool keepUtf8) {
-  const std::string bytes = textfile::EncodeLines(lines, keepUtf8);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-    throw TalvexError("Cannot write standard output");
+void WriteStandardOutput(const std::vector<std::string>& pieces) {
+  for (const std::string& bytes : pieces)
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+      throw TalvexError("Cannot write standard output");
+  if (std::fflush(stdout) != 0) throw TalvexError("Cannot write standard output");
+}
+
+// The text's lines encoded as the writer would write them.
+std::vector<std::string> EncodeText(StringView text, bool keepUtf8) {
+  textfile::LineEncoder encoder(keepUtf8);
+  textfile::ForEachLine(text, [&](StringView line) { encoder.Add(line); });
+  return encoder.Finish();
 }
 
 // A rule file named on the command line must be there and be a rule file: formatting silently
@@ -54,15 +63,17 @@ void PrintTrace(const tTraceEvent& event) {
 
 void RunCommandLine(const tCommandLine& command) {
   const bool fromStdin = command.File == u"-";
-  StringList lines;
+  // The text is held once, whole; the token list views it and the written lines go straight
+  // into encoded bytes, so a large file is never held as separate lines.
+  String text;
   bool keepUtf8 = false;
   {
     const std::string bytes = fromStdin ? ReadStandardInput() : textfile::ReadBytes(command.File);
     keepUtf8 = textfile::HasUtf8Mark(bytes);
-    lines = textfile::DecodeLines(bytes);
+    text = textfile::DecodeBytes(bytes);
   }
   const bool toStdout = command.ToStdout || fromStdin;
-  if (!toStdout) textfile::WriteBytes(command.File + u".bak", textfile::EncodeLines(lines, keepUtf8));
+  if (!toStdout) textfile::WriteBytes(command.File + u".bak", EncodeText(text, keepUtf8));
 
   // The configuration creates the current rule set and opens the rule file it names.
   auto configuration = tZolBaseProperty::MakeRoot<tBeautifierCfgFile>();
@@ -76,10 +87,14 @@ void RunCommandLine(const tCommandLine& command) {
     ruleSet.SourceFolder = paths::ExtractFilePath(command.File);
     ruleSet.SourceFileName = paths::ExtractFileName(command.File);
   }
-  BeautifyLines(ruleSet, lines, lines, command.Trace ? tTraceSink(PrintTrace) : tTraceSink());
+  textfile::LineEncoder encoder(keepUtf8);
+  BeautifyText(ruleSet, text, [&](StringView line) { encoder.Add(line); },
+               command.Trace ? tTraceSink(PrintTrace) : tTraceSink());
+  String().swap(text);
+  const std::vector<std::string> pieces = encoder.Finish();
 
   if (toStdout)
-    WriteStandardOutput(lines, keepUtf8);
+    WriteStandardOutput(pieces);
   else
-    textfile::WriteBytes(command.File, textfile::EncodeLines(lines, keepUtf8));
+    textfile::WriteBytes(command.File, pieces);
 }

@@ -69,26 +69,6 @@ bool HasUnicodeMark(std::string_view bytes) {
   return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
-// Calls `add` with every line of `text`; CR LF, CR and LF each end a line, and a last line
-// without an end is still a line.
-template <typename View, typename Add>
-void ForEachLine(View text, Add add) {
-  size_t start = 0;
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    const auto c = text[i];
-    if (c == '\r' || c == '\n') {
-      add(text.substr(start, i - start));
-      i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < n) add(text.substr(start));
-}
-
 }  // namespace
 
 String DecodeBytes(std::string_view bytes) {
@@ -138,6 +118,74 @@ std::string EncodeLines(const StringList& lines, bool keepUtf8) {
   return out;
 }
 
+// --- LineEncoder -----------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kPieceSize = size_t(1) << 20;
+}  // namespace
+
+LineEncoder::LineEncoder(bool keepUtf8) : utf8_(keepUtf8) {
+  if (utf8_) Piece(3) += "\xEF\xBB\xBF";
+}
+
+std::string& LineEncoder::Piece(size_t room) {
+  if (pieces_.empty() || pieces_.back().size() + room > pieces_.back().capacity()) {
+    pieces_.emplace_back();
+    pieces_.back().reserve(room > kPieceSize ? room : kPieceSize);
+  }
+  return pieces_.back();
+}
+
+void LineEncoder::Add(StringView line) {
+  if (!utf8_) {
+    std::string& out = Piece(line.size() + 2);
+    const size_t start = out.size();
+    out.resize(start + line.size() + 2);
+    char* to = out.data() + start;
+    for (char16_t c : line) {
+      if (c < 0x80) {
+        *to++ = static_cast<char>(c);
+        continue;
+      }
+      const int b = Cp1252Byte(c);
+      if (b < 0) {
+        out.resize(start);
+        SwitchToUtf8();
+        Add(line);
+        return;
+      }
+      *to++ = static_cast<char>(b);
+    }
+    *to++ = '\r';
+    *to++ = '\n';
+    return;
+  }
+  std::string bytes = ToUtf8(line);
+  std::string& out = Piece(bytes.size() + 2);
+  out += bytes;
+  out += "\r\n";
+}
+
+// Every character so far came from Windows-1252, so the bytes so far decode back to the lines
+// they were made from; they are written again as UTF-8 behind a byte-order mark.
+void LineEncoder::SwitchToUtf8() {
+  std::vector<std::string> written;
+  written.swap(pieces_);
+  utf8_ = true;
+  Piece(3) += "\xEF\xBB\xBF";
+  for (std::string& piece : written) {
+    const std::string bytes = ToUtf8(DecodeCp1252(piece));
+    std::string().swap(piece);
+    Piece(bytes.size()) += bytes;
+  }
+}
+
+std::vector<std::string> LineEncoder::Finish() {
+  std::vector<std::string> pieces;
+  pieces.swap(pieces_);
+  return pieces;
+}
+
 std::string ReadBytes(const String& path) {
   const std::string native = ToUtf8(path);
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
@@ -165,7 +213,10 @@ std::string ReadBytes(const String& path) {
   return bytes;
 }
 
-void WriteBytes(const String& path, std::string_view bytes) {
+namespace {
+
+// Writes the pieces, in order, over the file through a temporary file renamed over it.
+void WritePieces(const String& path, const std::vector<std::string_view>& pieces) {
   const std::string native = ToUtf8(path);
   const size_t slash = native.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
@@ -186,19 +237,21 @@ void WriteBytes(const String& path, std::string_view bytes) {
   }
   ::fchmod(fd, mode);
 
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t put = ::write(fd, data, left);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      Fail("Cannot write file", path, error);
+  for (const std::string_view bytes : pieces) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+      const ssize_t put = ::write(fd, data, left);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        Fail("Cannot write file", path, error);
+      }
+      data += put;
+      left -= static_cast<size_t>(put);
     }
-    data += put;
-    left -= static_cast<size_t>(put);
   }
   if (::close(fd) != 0) {
     const int error = errno;
@@ -210,6 +263,14 @@ void WriteBytes(const String& path, std::string_view bytes) {
     ::unlink(temp.c_str());
     Fail("Cannot create file", path, error);
   }
+}
+
+}  // namespace
+
+void WriteBytes(const String& path, std::string_view bytes) { WritePieces(path, {bytes}); }
+
+void WriteBytes(const String& path, const std::vector<std::string>& pieces) {
+  WritePieces(path, std::vector<std::string_view>(pieces.begin(), pieces.end()));
 }
 
 StringList ReadLines(const String& path) { return DecodeLines(ReadBytes(path)); }

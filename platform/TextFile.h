@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Strings.h"
 
@@ -37,8 +38,48 @@ StringList DecodeLines(std::string_view bytes);
 /// Windows-1252, or UTF-8 with a byte-order mark when keepUtf8 is set or a character needs it.
 std::string EncodeLines(const StringList& lines, bool keepUtf8 = false);
 
+/// Calls `add` with every line of a text (a view of it): CR LF, a lone CR and a lone LF each end
+/// a line, and a last line without an end is still a line. Works on bytes and on characters.
+template <typename View, typename Add>
+void ForEachLine(View text, Add&& add) {
+  const size_t n = text.size();
+  size_t start = 0;
+  size_t i = 0;
+  while (i < n) {
+    const auto c = text[i];
+    if (c == '\r' || c == '\n') {
+      add(text.substr(start, i - start));
+      i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < n) add(text.substr(start));
+}
+
+/// Encodes lines one at a time into the bytes EncodeLines gives for the same lines, so a writer
+/// can hand over each line as it makes it instead of holding them all. The bytes come in pieces
+/// of about a megabyte: a large text is never held twice while its buffer grows.
+class LineEncoder {
+ public:
+  explicit LineEncoder(bool keepUtf8 = false);
+  void Add(StringView line);
+  /// The encoded text, in order. The encoder is empty afterwards.
+  std::vector<std::string> Finish();
+
+ private:
+  void SwitchToUtf8();
+  std::string& Piece(size_t room);
+
+  bool utf8_;
+  std::vector<std::string> pieces_;
+};
+
 /// Whole-file byte access with the same error messages and the same atomic replacement.
 std::string ReadBytes(const String& path);
 void WriteBytes(const String& path, std::string_view bytes);
+/// The same for bytes in pieces, written in order.
+void WriteBytes(const String& path, const std::vector<std::string>& pieces);
 
 }  // namespace textfile

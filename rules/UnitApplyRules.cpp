@@ -8,6 +8,7 @@
 
 #include "capitalise/UnitCapitalise.h"
 #include "platform/Error.h"
+#include "platform/TextFile.h"
 #include "rules/UnitFile.h"
 #include "tokenizer/WordList.h"
 
@@ -34,6 +35,13 @@ class tSourcePositions {
   explicit tSourcePositions(const StringList& lines) {
     starts_.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) starts_.push_back({lines[i].data(), lines[i].size(), i});
+    Sort();
+  }
+  explicit tSourcePositions(StringView text) {
+    textfile::ForEachLine(text, [&](StringView line) { starts_.push_back({line.data(), line.size(), starts_.size()}); });
+    Sort();
+  }
+  void Sort() {
     std::sort(starts_.begin(), starts_.end(), [](const Start& a, const Start& b) { return a.data < b.data; });
   }
   // False when the text is not a view into the source lines.
@@ -61,10 +69,10 @@ class tSourcePositions {
 
 class tRun {
  public:
-  tRun(tBeautifierFile* ruleSet, tSplitList& tokens, const tTraceSink* trace, const StringList* source)
-      : ruleSet_(ruleSet), tokens_(tokens), trace_(trace) {
-    if (trace_ != nullptr && *trace_ && source != nullptr) positions_ = std::make_unique<tSourcePositions>(*source);
-  }
+  /// `positions` finds the source line of a token for the trace; none when not tracing.
+  tRun(tBeautifierFile* ruleSet, tSplitList& tokens, const tTraceSink* trace,
+       std::unique_ptr<tSourcePositions> positions)
+      : ruleSet_(ruleSet), tokens_(tokens), trace_(trace), positions_(std::move(positions)) {}
 
   tRunState State;
 
@@ -231,21 +239,42 @@ std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleS
 
 }  // namespace
 
-void BeautifyLines(tBeautifierFile& ruleSet, const StringList& input, StringList& output,
-                   const tTraceSink& trace) {
+namespace {
+
+// One run: `load` fills the token list, `write` takes the result from it.
+template <typename Source, typename Load, typename Write>
+void Run(tBeautifierFile& ruleSet, const Source& source, const tTraceSink& trace, Load load, Write write) {
   auto tokens = std::make_unique<tSplitList>();
   std::unique_ptr<tCapitalisation> capitalisation = MakeCapitalisation(ruleSet);
   {
     tCurrentWordList current(capitalisation.get());
     ruleSet.ClearSectionStack();
-    tokens->LoadLines(input);
-    tRun run(&ruleSet, *tokens, &trace, &input);
+    load(*tokens);
+    std::unique_ptr<tSourcePositions> positions;
+    if (trace) positions = std::make_unique<tSourcePositions>(source);
+    tRun run(&ruleSet, *tokens, &trace, std::move(positions));
     run.Walk();
-    tokens->WriteLines(output);
+    write(*tokens);
     tokens.reset();
   }
   // Releasing the list writes the private list file; its own errors are ignored.
   capitalisation->Release();
+}
+
+}  // namespace
+
+void BeautifyLines(tBeautifierFile& ruleSet, const StringList& input, StringList& output,
+                   const tTraceSink& trace) {
+  Run(
+      ruleSet, input, trace, [&](tSplitList& tokens) { tokens.LoadLines(input); },
+      [&](tSplitList& tokens) { tokens.WriteLines(output); });
+}
+
+void BeautifyText(tBeautifierFile& ruleSet, StringView input,
+                  const std::function<void(StringView line)>& output, const tTraceSink& trace) {
+  Run(
+      ruleSet, input, trace, [&](tSplitList& tokens) { tokens.LoadText(input); },
+      [&](tSplitList& tokens) { tokens.WriteLines(output, true); });
 }
 
 void BeautifyLines(const StringList& input, StringList& output, const tTraceSink& trace) {

@@ -43,6 +43,12 @@ void BeautifyLines(const StringList& input, StringList& output, const tTraceSink
 void BeautifyLines(tBeautifierFile& ruleSet, const StringList& input, StringList& output,
                    const tTraceSink& trace = {});
 
+/// A run over a whole text (lines ended by CR LF, CR or LF), handing each written line to
+/// `output` as it is made, after the rules have run: a failing run hands over nothing. Gives the
+/// same lines as BeautifyLines on the text's lines, without holding the text as separate lines.
+void BeautifyText(tBeautifierFile& ruleSet, StringView input,
+                  const std::function<void(StringView line)>& output, const tTraceSink& trace = {});
+
 /// Tries one section's rules on the token at state.Index, carrying out the action of every rule
 /// that applies, until one with "Stop if successful" does.
 void ApplySection(tBeautifierRuleBlock& section, tSplitList& tokens, tRunState& state);

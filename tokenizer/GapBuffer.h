@@ -34,6 +34,9 @@ class GapBuffer {
   void reserve_more(size_t extra) {
     if (gapEnd_ - gapStart_ < extra) Grow(extra - (gapEnd_ - gapStart_));
   }
+  /// Gives the memory of the values before `i` back to the system where it can: the buffer is
+  /// being read for the last time, from the front, and those values are never read again.
+  void discard_before(size_t i) { block_.Discard((i < gapStart_ ? i : gapStart_) * sizeof(T)); }
   /// Gives back room beyond `keep` free places. The whole block is touched once the gap moves,
   /// so a generous reservation would otherwise all become resident.
   void shrink_gap(size_t keep) {

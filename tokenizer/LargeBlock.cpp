@@ -6,6 +6,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #define TALVEX_MAP_LARGE_BLOCKS 1
 #endif
 
@@ -51,6 +52,18 @@ void* LargeBlock::Resize(size_t bytes) {
   data_ = grown;
   bytes_ = bytes;
   return data_;
+}
+
+void LargeBlock::Discard(size_t bytes) {
+#if TALVEX_MAP_LARGE_BLOCKS
+  if (!mapped_) return;
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  if (bytes > bytes_) bytes = bytes_;
+  bytes -= bytes % page;
+  if (bytes > 0) ::madvise(data_, bytes, MADV_DONTNEED);  // advice: the block works the same without
+#else
+  static_cast<void>(bytes);
+#endif
 }
 
 void LargeBlock::Free() {

@@ -11,6 +11,9 @@ class LargeBlock {
   /// Resizes the block to `bytes`, keeping its content; throws std::bad_alloc on failure.
   void* Resize(size_t bytes);
   void Free();
+  /// Gives the memory of the first `bytes` back to the system where it can (whole pages of a
+  /// block from the system); what was there reads as zero bytes afterwards.
+  void Discard(size_t bytes);
   void* Data() const { return data_; }
 
  private:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Error.h"
+#include "platform/TextFile.h"
 #include "tokenizer/SplitStore.h"
 #include "tokenizer/WordList.h"
 
@@ -86,6 +87,15 @@ void tSplitList::LoadLines(const StringList& lines) {
   tPendingComment pending;
   for (const String& line : lines) SplitSourceLine(line, pending, true);
   // Room for the rules' insertions; the list grows further when they need more.
+  tokens_.shrink_gap(Count() / 8 + 1024);
+}
+
+void tSplitList::LoadText(StringView text) {
+  mixedInput_ = true;  // not a list of lines the writer could write over
+  // About one token for every four characters, plus line ends.
+  tokens_.reserve_more(text.size() / 4 + text.size() / 24);
+  tPendingComment pending;
+  textfile::ForEachLine(text, [&](StringView line) { SplitSourceLine(line, pending, true); });
   tokens_.shrink_gap(Count() / 8 + 1024);
 }
 

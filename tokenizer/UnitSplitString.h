@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -165,6 +166,9 @@ class tSplitList {
   // --- Splitting -------------------------------------------------------------------------
   /// Splits every line, in order, appending to the list. The lines must outlive the list.
   void LoadLines(const StringList& lines);
+  /// Splits a whole text: CR LF, a lone CR and a lone LF end lines, and a last line without an
+  /// end is still a line (as textfile::SplitLines cuts it). The text must outlive the list.
+  void LoadText(StringView text);
   /// Appends the tokens of one line; `pending` carries a comment left open from line to line.
   /// The line must outlive the list.
   void SplitLine(StringView line, tPendingComment& pending);
@@ -222,8 +226,22 @@ class tSplitList {
   /// writer passes them, so the text is not held twice; the token list must afterwards only be
   /// destroyed. When writing fails, `output` keeps its old content unless it was that list.
   void WriteLines(StringList& output);
+  /// The same lines, handed to `output` one at a time as they are made; each view is valid only
+  /// during the call. With `releaseTokens` the memory of written tokens is given back as the
+  /// writer passes them, so the list must afterwards only be destroyed.
+  void WriteLines(const std::function<void(StringView line)>& output, bool releaseTokens = false);
+
+  /// Where written lines go (the two WriteLines forms).
+  class tLineTarget {
+   public:
+    virtual ~tLineTarget() = default;
+    virtual void Add(StringView line) = 0;
+    /// The writer has reached a token viewing `at` in the source lines.
+    virtual void Reached(const char16_t* at) { static_cast<void>(at); }
+  };
 
  private:
+  void WriteTo(tLineTarget& out, bool reportSource, bool releaseTokens);
   struct tComment;
   class tWriter;
   class tStore;

@@ -9,18 +9,30 @@
 
 namespace {
 
-// Where the written lines go. Into a separate list they are simply added; over the very list
+using tLineTarget = tSplitList::tLineTarget;
+
+// Lines handed to a caller's function as they are made.
+class tForward final : public tLineTarget {
+ public:
+  explicit tForward(const std::function<void(StringView)>& output) : output_(output) {}
+  void Add(StringView line) override { output_(line); }
+
+ private:
+  const std::function<void(StringView)>& output_;
+};
+
+// Lines kept in a list. Into a separate list they are simply added; over the very list
 // the tokens were split from, each source line is released once the writer has passed every
 // token that views it, and a written line takes the place of a released one, so the text is
 // never held twice.
-class tLineSink {
+class tLineSink final : public tLineTarget {
  public:
   /// Writes into `output` as a separate list, or over it when `source` is true.
   tLineSink(StringList& output, bool source, size_t expectedLines) : output_(output), inPlace_(source) {
     if (!inPlace_) separate_.reserve(expectedLines);
   }
 
-  void Add(StringView line) {
+  void Add(StringView line) override {
     if (!inPlace_) {
       separate_.emplace_back(line);
       return;
@@ -30,7 +42,7 @@ class tLineSink {
   }
 
   /// The writer has reached a token viewing `at`: the source lines before its line are done.
-  void Reached(const char16_t* at) {
+  void Reached(const char16_t* at) override {
     if (!inPlace_ || lost_) return;
     size_t k = released_;
     while (k < output_.size() && !Contains(output_[k], at)) ++k;
@@ -81,7 +93,7 @@ class tLineSink {
 
 class tSplitList::tWriter {
  public:
-  tWriter(const tSplitList& list, tLineSink& out) : list_(list), out_(out) { line_.reserve(256); }
+  tWriter(const tSplitList& list, tLineTarget& out) : list_(list), out_(out) { line_.reserve(256); }
 
   void Write(const tExpression& t) {
     switch (t.TokenClass()) {
@@ -170,7 +182,7 @@ class tSplitList::tWriter {
   }
 
   const tSplitList& list_;
-  tLineSink& out_;
+  tLineTarget& out_;
   String line_;
   bool lineStart_ = true;
   bool blank_ = true;    // the line holds nothing above a space
@@ -189,14 +201,28 @@ void tSplitList::WriteLines(StringList& output) {
     if (IsMultiLineCommentClass(t.TokenClass())) lineCount += store_->comments[t.CommentIndex()].lineCount;
   }
   tLineSink sink(output, inPlace, lineCount);
-  tWriter writer(*this, sink);
+  WriteTo(sink, inPlace, false);
+  sink.Finish();
+}
+
+void tSplitList::WriteLines(const std::function<void(StringView line)>& output, bool releaseTokens) {
+  tForward forward(output);
+  WriteTo(forward, false, releaseTokens);
+}
+
+void tSplitList::WriteTo(tLineTarget& out, bool reportSource, bool releaseTokens) {
+  const GapBuffer<tExpression>& tokens = tokens_;
+  const size_t count = tokens.size();
+  constexpr size_t kReleaseStep = size_t(1) << 16;
+  tWriter writer(*this, out);
   bool tokensSinceLineEnd = false;
   for (size_t i = 0; i < count; ++i) {
+    if (releaseTokens && i % kReleaseStep == 0 && i > 0) tokens_.discard_before(i);
     const tExpression& t = tokens[i];
-    if (t.fromSource_ && t.length_ > 0 && !IsMultiLineCommentClass(t.TokenClass())) sink.Reached(t.Text().data());
+    if (reportSource && t.fromSource_ && t.length_ > 0 && !IsMultiLineCommentClass(t.TokenClass()))
+      out.Reached(t.Text().data());
     writer.Write(t);
     tokensSinceLineEnd = !IsNewLineClass(t.TokenClass());
   }
   writer.Finish(tokensSinceLineEnd);
-  sink.Finish();
 }

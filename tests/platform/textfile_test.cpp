@@ -56,6 +56,32 @@ TEST(TextFile, EncodesWithCrLfAndFallsBackToUtf8) {
   EXPECT_EQ(textfile::EncodeLines({u"\u00E9", u"a\u043A"}), "\xEF\xBB\xBF\xC3\xA9\r\na\xD0\xBA\r\n");
 }
 
+// The bytes a LineEncoder gives for lines, pieces joined.
+std::string EncodedOneByOne(const StringList& lines, bool keepUtf8) {
+  textfile::LineEncoder encoder(keepUtf8);
+  for (const String& line : lines) encoder.Add(line);
+  std::string bytes;
+  for (const std::string& piece : encoder.Finish()) bytes += piece;
+  return bytes;
+}
+
+TEST(TextFile, EncodingLineByLineGivesTheBytesOfTheWholeList) {
+  // A long list crosses the encoder's pieces; a character outside Windows-1252 late in it
+  // turns everything already encoded into UTF-8.
+  StringList longList;
+  for (int i = 0; i < 60000; ++i) longList.push_back(u"line \u00E9\u20AC " + IntToStr(i));
+  StringList lateUtf8 = longList;
+  lateUtf8.push_back(u"\u043A");
+  lateUtf8.push_back(u"after");
+  const StringList cases[] = {
+      {}, {u""}, {u"a", u"", u"\u00E9\u20AC"}, {u"a", u"\u043A"}, {u"\u0080"},
+      {u"\u0081\u008D\u008F\u0090\u009D"}, longList, lateUtf8};
+  for (const StringList& lines : cases)
+    for (const bool keepUtf8 : {false, true})
+      EXPECT_EQ(EncodedOneByOne(lines, keepUtf8), textfile::EncodeLines(lines, keepUtf8))
+          << lines.size() << " lines, keepUtf8 " << keepUtf8;
+}
+
 TEST(TextFile, WritesAtomicallyKeepingPermissions) {
   TempFolder dir;
   const auto path = dir.File("unit.pas");

@@ -43,12 +43,24 @@ std::string Hex(uint64_t v) {
   return s.str();
 }
 
+// The two ways to run: over a list of lines written back into it (the editor's way), and over
+// the whole text with the lines encoded as they are written (the command line's way).
+enum class tPath { Lines, Text };
+
 // The checksum of what a run gives: the written text, or the error that ended the run.
-std::string Checksum(tBeautifierFile& ruleSet, const std::string& source) {
-  StringList lines = textfile::ReadLines(FromUtf8(source));
+std::string Checksum(tBeautifierFile& ruleSet, const std::string& source, tPath path) {
   try {
-    BeautifyLines(ruleSet, lines, lines);
-    return Hex(Fnv1a(textfile::EncodeLines(lines)));
+    if (path == tPath::Lines) {
+      StringList lines = textfile::ReadLines(FromUtf8(source));
+      BeautifyLines(ruleSet, lines, lines);
+      return Hex(Fnv1a(textfile::EncodeLines(lines)));
+    }
+    const String text = textfile::DecodeBytes(textfile::ReadBytes(FromUtf8(source)));
+    textfile::LineEncoder encoder;
+    BeautifyText(ruleSet, text, [&](StringView line) { encoder.Add(line); });
+    std::string bytes;
+    for (const std::string& piece : encoder.Finish()) bytes += piece;
+    return Hex(Fnv1a(bytes));
   } catch (const TalvexError& e) {
     return "error:" + Hex(Fnv1a(ToUtf8(e.Message())));
   }
@@ -72,12 +84,14 @@ TEST(Corpus, OutputMatchesTheRecordedChecksums) {
     auto ruleSet = tZolBaseProperty::MakeRoot<tBeautifierFile>();
     ruleSet->Open(FromUtf8(DataPath(rules)));
     for (const char* source : kSources) {
-      const std::string sum = Checksum(*ruleSet, std::string(kSourceRoot) + source);
+      const std::string sum = Checksum(*ruleSet, std::string(kSourceRoot) + source, tPath::Lines);
       fresh << rules << ' ' << source << ' ' << sum << '\n';
       if (record) continue;
       const auto it = recorded.find(std::string(rules) + " " + source);
       ASSERT_NE(it, recorded.end()) << "no checksum recorded for " << rules << " " << source;
       EXPECT_EQ(sum, it->second) << source << " formatted by " << rules << " changed";
+      EXPECT_EQ(Checksum(*ruleSet, std::string(kSourceRoot) + source, tPath::Text), it->second)
+          << source << " formatted by " << rules << " as a whole text differs";
     }
   }
   if (record) std::ofstream(DataPath("checksums.txt")) << fresh.str();

@@ -4,6 +4,8 @@
 
 #include <regex>
 
+#include "platform/TextFile.h"
+
 #include "TokenPrinter.h"
 
 using tokentest::Join;
@@ -173,6 +175,39 @@ TEST(Writer, WritesTheSameIntoTheLoadedListAsIntoAnother) {
   EXPECT_GT(separate.size(), 1500u);
   EXPECT_EQ(Join(split.lines), Join(separate));
   EXPECT_NE(Join(separate).find("x   := 'it''s';\n"), std::string::npos) << Join(separate).substr(0, 200);
+}
+
+TEST(Writer, AWholeTextWrittenLineByLineGivesTheSameLines) {
+  // Splitting one text and handing each written line over as it is made (giving the tokens'
+  // memory back behind the writer) must give what splitting its lines and writing a list gives.
+  // The text is large enough for the token list to come from the system in pages; it mixes
+  // CR LF, lone CR and lone LF, and ends without a line end.
+  std::string text;
+  for (int i = 0; i < 40000; ++i)
+    text += "procedure P" + std::to_string(i) + "; { a\r\n comment }\rbegin x:=1; end;\n\r\n";
+  text += "{ never closed\n  last";
+  const auto edit = [](tSplitList& list) {
+    for (size_t p = 0; p < list.Count(); ++p) {
+      if (list.Expression(p).Text() == u":=") list.SpaceBefore(p, 1);
+      if (list.Expression(p).Text() == u";") list.LineAfter(p, 1);
+    }
+  };
+  const String wide(text.begin(), text.end());
+  StringList expected;
+  {
+    StringList lines = textfile::SplitLines(wide);
+    tSplitList list;
+    list.LoadLines(lines);
+    edit(list);
+    list.WriteLines(expected);
+  }
+  StringList handed;
+  tSplitList list;
+  list.LoadText(wide);
+  edit(list);
+  list.WriteLines([&](StringView line) { handed.emplace_back(line); }, true);
+  EXPECT_GT(handed.size(), 160000u);
+  EXPECT_EQ(handed, expected);
 }
 
 TEST(Writer, KeepsTheLoadedLinesWhenTokensWereCopiedAround) {
