@@ -37,13 +37,13 @@ String tCapitalisation::CapitaliseWord(StringView word, bool isNew) {
 StringView tCapitalisation::Capitalise(StringView word, bool isNew) {
   const StringView s = TrimmedView(word);
   if (s.empty() || StartsWithDigit(s)) return s;
-  if (const auto known = index_.find(s); known != index_.end()) return *known;
+  if (const String* known = index_.Find(s)) return *known;
   // A new word: appended when it sorts after every entry, otherwise inserted in order; the
   // private list follows suit.
   const bool atEnd = words_.Empty() || CompareText(words_.Last(), s) < 0;
   const size_t lo = atEnd ? words_.Count() : words_.LowerBound(s);
   words_.Insert(lo, String(s));
-  const String& entry = *index_.emplace(s).first;
+  const String& entry = index_.Add(s);
   if (isNew && privateList_) {
     if (atEnd) {
       AppendPrivate(entry);
@@ -63,7 +63,7 @@ StringView tCapitalisation::CapitaliseWordView(StringView word, bool isNew) {
 
 void tCapitalisation::Clear() {
   words_.Clear();
-  index_.clear();
+  index_.Clear();
 }
 
 // A new word goes to the private list at its place in ascending order, looked for downwards
@@ -97,14 +97,12 @@ void tCapitalisation::AppendPrivate(const String& s) {
 int tCapitalisation::Lookup(StringView word, bool replace) {
   const StringView s = TrimmedView(word);
   if (s.empty()) return kSame;
-  const auto known = index_.find(s);
-  if (known == index_.end()) return kUnknown;
+  const String* known = index_.Find(s);
+  if (known == nullptr) return kUnknown;
   if (*known == s) return kSame;
   if (!replace) return kOtherCase;
   words_[words_.LowerBound(s)] = String(s);
-  auto node = index_.extract(known);
-  node.value() = String(s);
-  index_.insert(std::move(node));
+  index_.Respell(s);
   return kReplaced;
 }
 
@@ -126,7 +124,7 @@ void tCapitalisation::RemoveFromPrivate(StringView word) {
 
 int tCapitalisation::Add(StringView word) {
   const StringView result = Capitalise(word, true);
-  if (!index_.contains(result)) return -1;
+  if (!index_.Contains(result)) return -1;
   return static_cast<int>(words_.LowerBound(result));
 }
 

@@ -1,26 +1,36 @@
 // A hash set of words compared ignoring the case of A to Z only, so that a known word is found
 // with one probe instead of a binary search: capitalising runs for every name of a source.
+// Open addressing over a flat table of (hash, word) slots, so a probe mostly touches one slot and
+// the word it names; the words themselves never move, so views of them stay valid.
 #pragma once
 
-#include <unordered_set>
+#include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "platform/Strings.h"
 
-struct tFoldedHash {
-  using is_transparent = void;
-  // Deliberately not noexcept: the standard library then keeps each element's hash beside it, so a
-  // probe compares stored hashes instead of hashing every word met in the bucket again.
-  size_t operator()(StringView s) const {
-    uint64_t h = 14695981039346656037ull;  // FNV-1a over the folded code units
-    for (char16_t c : s) h = (h ^ AsciiUpper(c)) * 1099511628211ull;
-    return static_cast<size_t>(h);
-  }
-};
+class tWordIndex {
+ public:
+  /// The stored word equal to `word` ignoring the case of A to Z, or nullptr.
+  const String* Find(StringView word) const;
+  bool Contains(StringView word) const { return Find(word) != nullptr; }
+  /// Stores a word that is not there yet and gives the stored copy.
+  const String& Add(StringView word);
+  /// Gives the stored word equal to `word` ignoring case the spelling `word`, when there is one.
+  void Respell(StringView word);
+  void Clear();
 
-struct tFoldedEqual {
-  using is_transparent = void;
-  bool operator()(StringView a, StringView b) const noexcept { return SameText(a, b); }
-};
+  static uint64_t Hash(StringView word);
 
-/// Elements stay where they are until erased, so views of them stay valid.
-using tWordIndex = std::unordered_set<String, tFoldedHash, tFoldedEqual>;
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    String* word = nullptr;  // none: the slot is free
+  };
+  void Grow();
+  Slot* Probe(StringView word, uint64_t hash) const;
+
+  mutable std::vector<Slot> slots_;  // a power of two in size, at most half full
+  std::deque<String> words_;
+};
