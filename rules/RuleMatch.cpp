@@ -94,6 +94,16 @@ bool tCompiledPattern::Matches(StringView text) const {
   return !steps_.empty() && MatchFrom(text, 0);
 }
 
+bool tCompiledPattern::IsWord(String& upper) const {
+  if (shape_ != Shape::Fixed) return false;
+  upper.clear();
+  for (const Step& step : steps_) {
+    if (step.op != Op::Char) return false;
+    upper += step.c;
+  }
+  return true;
+}
+
 bool tCompiledPattern::RestAcceptsEnd(size_t from) const {
   return from == steps_.size() || (from + 1 == steps_.size() && steps_[from].op == Op::FinalStar);
 }

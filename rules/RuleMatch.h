@@ -28,6 +28,9 @@ class tCompiledPattern {
  public:
   explicit tCompiledPattern(StringView pattern);
   bool Matches(StringView text) const;
+  /// Whether the pattern is a plain word (ordinary characters only), which a text matches
+  /// exactly when its characters upper-cased one by one give `upper`.
+  bool IsWord(String& upper) const;
 
  private:
   enum class Op : uint8_t { Char, Exact, Any, Star, FinalStar, Missing, BadEscape };

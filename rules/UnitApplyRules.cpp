@@ -3,21 +3,72 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "capitalise/UnitCapitalise.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
+#include "platform/Unicode.h"
 #include "rules/UnitFile.h"
 #include "tokenizer/WordList.h"
 
 namespace {
 
-// The rules of one section for each token type, in section order, so a token only meets the
-// rules of its own type. Built once per section and run: rules do not change during a run.
+using tRuleEntry = std::pair<const tBeautifierRule*, int>;  // a rule and its position from 1
+
+// The rules of one section and token type, in section order. Rules whose value is a plain word
+// are also found by that word upper-cased, so a token meets only the words it can match and
+// every rule with wildcards.
+struct tTypeRules {
+  std::vector<tRuleEntry> all;
+  std::vector<tRuleEntry> patterns;  // the rules that are not plain words
+  std::unordered_map<String, std::vector<tRuleEntry>> words;
+
+  void Add(const tBeautifierRule& rule, int position, String& upper) {
+    all.push_back({&rule, position});
+    if (rule.Pattern().IsWord(upper))
+      words[upper].push_back({&rule, position});
+    else
+      patterns.push_back({&rule, position});
+  }
+};
+
+// The rules of one section for each token type, so a token only meets the rules of its own type.
+// Built once per section and run: rules do not change during a run.
 struct tSectionIndex {
-  std::array<std::vector<std::pair<const tBeautifierRule*, int>>, 16> byType;  // rule, position
+  std::array<tTypeRules, 16> byType;
+};
+
+// Walks, in section order, the rules of one type that a text may match: all of them, or, when
+// some are plain words, the other rules merged with the words equal to the text.
+class tCandidates {
+ public:
+  tCandidates(const tTypeRules& rules, StringView text, String& upper) {
+    if (rules.words.size() < 2) {
+      first_ = rules.all;
+      return;
+    }
+    upper.clear();
+    for (char16_t c : text) upper += unicode::UpCase(c);
+    first_ = rules.patterns;
+    if (const auto found = rules.words.find(upper); found != rules.words.end()) second_ = found->second;
+  }
+
+  /// The next candidate, or nullptr after the last.
+  const tRuleEntry* Next() {
+    if (first_.empty() && second_.empty()) return nullptr;
+    std::span<const tRuleEntry>& from =
+        second_.empty() || (!first_.empty() && first_.front().second < second_.front().second) ? first_ : second_;
+    const tRuleEntry* next = &from.front();
+    from = from.subspan(1);
+    return next;
+  }
+
+ private:
+  std::span<const tRuleEntry> first_;
+  std::span<const tRuleEntry> second_;
 };
 
 // Makes a capitalisation list the current word list for the length of a run.
@@ -94,7 +145,9 @@ class tRun {
     const int type = token.ExpressionType();
     if (type > 15 || !section.HasRuleType(type)) return;
     const StringView text = tokens_.GetText(token);
-    for (const auto& [rule, position] : Index(section).byType[type]) {
+    tCandidates candidates(Index(section).byType[type], text, upper_);
+    while (const tRuleEntry* candidate = candidates.Next()) {
+      const auto& [rule, position] = *candidate;
       if (!rule->Matches(text)) continue;
       if (trace_ != nullptr && *trace_) Trace(token, text, section, *rule, position);
       const size_t before = tokens_.Count();
@@ -118,7 +171,7 @@ class tRun {
       for (int i = 0; i < rules.RuleCount(); ++i) {
         const tBeautifierRule& rule = rules.GetRule(i);
         const int type = rule.GetRuleType() & 0xFF;
-        if (type < 16) slot->byType[type].push_back({&rule, i + 1});
+        if (type < 16) slot->byType[type].Add(rule, i + 1, upper_);
       }
     }
     lastSection_ = &section;
@@ -221,6 +274,7 @@ class tRun {
   tSplitList& tokens_;
   const tTraceSink* trace_;
   std::unique_ptr<tSourcePositions> positions_;
+  String upper_;  // a token's text upper-cased, kept to save allocations
   int lastLine_ = 0;
   size_t countLimit_ = SIZE_MAX;
   std::unordered_map<const tBeautifierRuleBlock*, std::unique_ptr<tSectionIndex>> indexes_;

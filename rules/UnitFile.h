@@ -98,6 +98,15 @@ class tRuleType : public tZolEnum<tExpressionType> {
 
  protected:
   using tZolEnum<tExpressionType>::tZolEnum;
+  /// section: the section above the owner, when the owner knows it already.
+  tRuleType(const String& name, tZolCompoundProperty* owner, tBeautifierRuleBlock* section)
+      : tZolEnum<tExpressionType>(name, owner), section_(section) {}
+
+ private:
+  /// The nearest owner that is a section; none when there is none.
+  tBeautifierRuleBlock* Section();
+
+  tBeautifierRuleBlock* section_ = nullptr;  // once found: owners never change
 };
 
 /// A rule's action.
@@ -175,6 +184,7 @@ class tBeautifierRule : public tZolCompoundProperty {
   /// Whether a token text matches the rule value. Throws the matcher's error when the match
   /// reaches a malformed backslash.
   bool Matches(StringView text) const { return pattern_.Matches(text); }
+  const tCompiledPattern& Pattern() const { return pattern_; }
   /// Copies type, value, action, parm, stop flag and the very section source refers to.
   void CopyRule(const tBeautifierRule& source);
   /// The rule set that owns the rule; none for a rule outside one.
@@ -203,13 +213,18 @@ class tBeautifierRule : public tZolCompoundProperty {
   bool parmValid_ = true;
   bool stop_ = false;
   String value_;
-  tCompiledPattern pattern_{StringView()};
+  tCompiledPattern pattern_{StringView()};  // always that of value_
   int sourceLine_ = -1;
 };
 
 /// The rules of one section, in the order in which they are tried.
 class tBeautifierRuleList : public tBeautifierItemArray {
  public:
+  /// The section array above the list, where its rules find the sections they refer to; none
+  /// for a list outside one.
+  tBeautifierRuleBlockArray* Sections() const { return sections_; }
+  /// The section above the list; none for a list outside one.
+  tBeautifierRuleBlock* Section() const { return section_; }
   int RuleCount() const { return ChildCount(); }
   /// The rule at index; an index outside the list is the list error.
   tBeautifierRule& GetRule(int index) const { return static_cast<tBeautifierRule&>(*Child(index)); }
@@ -220,6 +235,10 @@ class tBeautifierRuleList : public tBeautifierItemArray {
   tBeautifierRuleList(const String& name, tZolCompoundProperty* owner);
   bool IsItem(const tZolBaseProperty& child) const override;
   int ItemSourceLine(const tZolBaseProperty& item) const override;
+
+ private:
+  tBeautifierRuleBlockArray* sections_ = nullptr;
+  tBeautifierRuleBlock* section_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
