@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -56,7 +57,69 @@ enum tZolChangeCode : int {
   zc_MoveFrom = 10,      // a move's origin
 };
 
+/// An event of a property: empty, or one handler, which is assigned like a std::function of
+/// the same signature (nullptr empties it) and called only when set. The handler is kept out of
+/// line, so that an empty event, the usual case in a tree of thousands of properties, costs
+/// one pointer. Events are not copied.
+template <class Function>
+class tZolEvent;
+
+template <class R, class... A>
+class tZolEvent<std::function<R(A...)>> {
+ public:
+  using tFunction = std::function<R(A...)>;
+
+  tZolEvent() = default;
+  tZolEvent(const tZolEvent&) = delete;
+  tZolEvent& operator=(const tZolEvent&) = delete;
+
+  template <class F>
+    requires std::is_constructible_v<tFunction, F&&>
+  tZolEvent& operator=(F&& handler) {
+    tFunction function(std::forward<F>(handler));
+    handler_ = function ? std::make_unique<tFunction>(std::move(function)) : nullptr;
+    return *this;
+  }
+  explicit operator bool() const noexcept { return handler_ != nullptr; }
+  /// Throws std::bad_function_call when the event is empty.
+  R operator()(A... args) const {
+    if (!handler_) throw std::bad_function_call();
+    return (*handler_)(std::forward<A>(args)...);
+  }
+
+ private:
+  std::unique_ptr<tFunction> handler_;
+};
+
 namespace zol_detail {
+/// A text that is nearly always empty (a default value, a comment), kept out of line: an empty
+/// one costs one pointer.
+class tRareText {
+ public:
+  const String& Get() const { return text_ ? *text_ : Empty(); }
+  void Set(const String& text) {
+    if (text.empty())
+      text_.reset();
+    else if (text_)
+      *text_ = text;
+    else
+      text_ = std::make_unique<String>(text);
+  }
+
+ private:
+  static const String& Empty() {
+    static const String empty;
+    return empty;
+  }
+  std::unique_ptr<String> text_;
+};
+
+/// SameText with the cheap tests first, for lookups that mostly meet other names or the very
+/// same text.
+inline bool SameName(StringView a, StringView b) {
+  return a.size() == b.size() && (a == b || SameText(a, b));
+}
+
 // The class a property is actually made as: it lets Make reach the protected constructors.
 template <class T>
 class tMade final : public T {
@@ -99,6 +162,8 @@ class tZolBaseProperty {
   tZolCompoundProperty* Owner() const { return owner_; }
   /// The nearest owner (not the property itself) that is a file property.
   tZolFileProperty* OwningFile() const;
+  /// The property itself when it is a file property; none otherwise.
+  virtual tZolFileProperty* AsFile() { return nullptr; }
   /// Whether a line's name and index denote this property: the index must equal Index (or be
   /// empty without one); the name must be Name or TypeWord, a blank and Name. Case is ignored.
   bool MatchesName(const String& name, const String& index) const;
@@ -139,8 +204,8 @@ class tZolBaseProperty {
   bool Undoing() const { return undoing_; }
 
   // Defaults and edit modes (no part of the program sets these; kept for completeness).
-  const String& DefaultValue() const { return defaultValue_; }
-  void SetDefaultValue(const String& text) { defaultValue_ = text; }
+  const String& DefaultValue() const { return defaultValue_.Get(); }
+  void SetDefaultValue(const String& text) { defaultValue_.Set(text); }
   /// Read at the root: 0 or 1 = SetValue changes the value; 2 = it changes DefaultValue;
   /// anything else = SetValue does nothing.
   int EditMode() const { return editMode_; }
@@ -180,21 +245,29 @@ class tZolBaseProperty {
   std::weak_ptr<const void> LifeToken() const;
 
   // Events; all may be empty.
-  tChangeEvent OnChange;
-  tModifiedEvent OnModifiedChange;
-  tRecordEvent OnUndoRecord;  // when empty, undo records go to the owner
-  tRecordEvent OnRedoRecord;  // when empty, redo records go to the owner
-  tRecordEvent OnBeforeChange;
-  tRecordEvent OnAfterChange;
-  tTranslateEvent OnTranslate;
+  tZolEvent<tChangeEvent> OnChange;
+  tZolEvent<tModifiedEvent> OnModifiedChange;
+  tZolEvent<tRecordEvent> OnUndoRecord;  // when empty, undo records go to the owner
+  tZolEvent<tRecordEvent> OnRedoRecord;  // when empty, redo records go to the owner
+  tZolEvent<tRecordEvent> OnBeforeChange;
+  tZolEvent<tRecordEvent> OnAfterChange;
+  tZolEvent<tTranslateEvent> OnTranslate;
 
  protected:
-  tZolBaseProperty(const String& name, tZolCompoundProperty* owner);
+  tZolBaseProperty(StringView name, tZolCompoundProperty* owner);
 
   /// Records a change for undo, or for redo while undoing.
   void RecordChange(int code, const String& text);
   /// Stores the value text without the change protocol.
-  void StoreValue(const String& text) { value_ = text; }
+  void StoreValue(const String& text) {
+    value_ = text;
+    ValueStored();
+  }
+  /// The stored value text, without a copy.
+  const String& StoredValue() const { return value_; }
+  /// Called right after the value text was replaced, before anything else is told: for classes
+  /// that keep something worked out from it.
+  virtual void ValueStored() {}
 
   /// Sets Undoing for its lifetime.
   class tUndoingScope {
@@ -229,24 +302,25 @@ class tZolBaseProperty {
   const tZolBaseProperty& Root() const;
   [[noreturn]] static void ThrowMadeWrongly(bool ownerWanted);
 
+  // Ordered by size, so that a property (of which a tree holds thousands) has no padding holes.
   String name_;
-  bool hasIndex_ = false;
   String index_;
-  bool modified_ = false;
   String value_;
-  String defaultValue_;
-  int tag_ = 0;
-  bool enabled_ = true;
-  int editMode_ = 0;
-  bool undoing_ = false;
-  tZolControl* companion_ = nullptr;
-  int defaultMode_ = 0;
-  bool stored_ = true;
+  zol_detail::tRareText defaultValue_;
   tZolCompoundProperty* owner_ = nullptr;
+  tZolControl* companion_ = nullptr;
+  mutable std::shared_ptr<const char> lifeToken_;
+  int tag_ = 0;
+  int editMode_ = 0;
+  int defaultMode_ = 0;
+  bool hasIndex_ = false;
+  bool modified_ = false;
+  bool enabled_ = true;
+  bool undoing_ = false;
+  bool stored_ = true;
   bool constructing_ = true;
   bool updating_ = false;
   bool refreshPending_ = false;
-  mutable std::shared_ptr<const char> lifeToken_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -270,6 +344,8 @@ class tZolPropertyList {
   void ClearModified(bool flag);
   void PropagateRefresh(bool flag);
 
+  /// The first child, in child order, that MatchesName(name, index); none when none does.
+  tZolBaseProperty* FindMatch(const String& name, const String& index) const;
   /// Reads child lines until the owner's end line: each line goes to the first child it
   /// matches, or to a child made for it by CreateChild.
   bool ReadChildren(const StringList& lines, int& lineIndex, tErrorList* errors);
@@ -289,10 +365,18 @@ class tZolPropertyList {
   void Append(tZolBaseProperty* property);
   void Detach(tZolBaseProperty* property);
   void CheckIndex(int i) const;
+  /// Any change of the children or of their index texts.
+  void ChildrenChanged() { lookupValid_ = false; }
+  void BuildLookup() const;
 
   tZolCompoundProperty* owner_;
   std::vector<std::unique_ptr<tZolBaseProperty>> items_;
   bool refresh_ = false;
+  // For a long list (the items of an array), FindMatch compares only the children whose index
+  // text has the hash of the line's (case of A to Z ignored): (hash, position) in that order.
+  // Made when first needed after a change.
+  mutable bool lookupValid_ = false;
+  mutable std::vector<std::pair<uint32_t, int>> lookup_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -304,10 +388,10 @@ class tZolSimpleProperty : public tZolBaseProperty {
   String EndText() const override { return String(); }
   String HeaderText() const override { return Name(); }
 
-  const String& Comment() const { return comment_; }
-  void SetComment(const String& comment) { comment_ = comment; }
+  const String& Comment() const { return comment_.Get(); }
+  void SetComment(const String& comment) { comment_.Set(comment); }
   /// The comment written behind the value.
-  virtual String GetComment() const { return comment_; }
+  virtual String GetComment() const { return comment_.Get(); }
 
   bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
   void Write(StringList& lines, bool shortFormat, int indent) override;
@@ -316,7 +400,7 @@ class tZolSimpleProperty : public tZolBaseProperty {
   using tZolBaseProperty::tZolBaseProperty;
 
  private:
-  String comment_;
+  zol_detail::tRareText comment_;
 };
 
 /// Free text; can be bound to an edit (or a masked edit), which then shows the value and
@@ -487,6 +571,7 @@ class tZolEnumType {
  private:
   int low_;
   std::vector<String> identifiers_;
+  bool caseDistinct_ = true;  // no two identifiers differ in case only
 };
 
 template <class M>
@@ -547,15 +632,19 @@ class tZolBaseEnumProperty : public tZolBaseIntegerProperty {
   void Changed(tZolBaseProperty* changedBy) override;
 
  protected:
-  tZolBaseEnumProperty(const String& name, tZolCompoundProperty* owner);
+  tZolBaseEnumProperty(StringView name, tZolCompoundProperty* owner);
   ~tZolBaseEnumProperty() override;
   bool HasBoundControl() const override { return true; }
   void RefreshControl(bool flushed) override;
+  void ValueStored() override { ordinalKnown_ = false; }
   /// The Selector's change handler: the user chose an item.
   void ItemChosen();
   void RebuildOrDefer();
 
  private:
+  // The ordinal of the value text, worked out when first asked for after the text changed.
+  mutable int ordinal_ = -1;
+  mutable bool ordinalKnown_ = false;
   uint32_t allowedMask_ = 0xFFFFFFFFu;
   tSelectableEdit selector_;
 };
@@ -596,7 +685,7 @@ class tZolPointer : public tZolBaseProperty {
   void Resolve() override;
 
  protected:
-  tZolPointer(const String& name, tZolPropertyList* targetList, tZolCompoundProperty* owner);
+  tZolPointer(StringView name, tZolPropertyList* targetList, tZolCompoundProperty* owner);
 
  private:
   tZolPropertyList* targetList_;
@@ -698,7 +787,7 @@ class tZolCompoundProperty : public tZolBaseProperty {
   void Redo(int code, const String& text) override;
 
  protected:
-  tZolCompoundProperty(const String& name, tZolCompoundProperty* owner);
+  tZolCompoundProperty(StringView name, tZolCompoundProperty* owner);
   ~tZolCompoundProperty() override;
   /// The block body: every child at indent.
   virtual void WriteBody(StringList& lines, bool shortFormat, int indent);
@@ -764,9 +853,9 @@ class tZolItemArray : public tZolCompoundProperty {
   void Undo(int code, const String& text) override;
   void Redo(int code, const String& text) override;
 
-  tItemEvent OnAdd;     // after an item was added or inserted
-  tItemEvent OnDelete;  // before an item is deleted
-  tMoveEvent OnMove;    // before an item is moved
+  tZolEvent<tItemEvent> OnAdd;     // after an item was added or inserted
+  tZolEvent<tItemEvent> OnDelete;  // before an item is deleted
+  tZolEvent<tMoveEvent> OnMove;    // before an item is moved
 
  protected:
   using tZolCompoundProperty::tZolCompoundProperty;
@@ -826,11 +915,11 @@ class tZolObjectArray : public tZolItemArray {
   void SetEnabled(bool enabled) override;
 
   // After an append or a delete; exceptions raised by these handlers are ignored.
-  tIndexEvent OnMaxChanged;
-  tIndexEvent OnCountChanged;
+  tZolEvent<tIndexEvent> OnMaxChanged;
+  tZolEvent<tIndexEvent> OnCountChanged;
 
  protected:
-  tZolObjectArray(const String& name, tZolItemClass itemClass, tZolCompoundProperty* owner);
+  tZolObjectArray(StringView name, tZolItemClass itemClass, tZolCompoundProperty* owner);
   tZolBaseProperty* NewItem(const String& index) override;
   void CountChanged() override;
   bool HasBoundControl() const override { return maxIndexEdit_ || countEdit_; }
@@ -861,7 +950,7 @@ class tZolArrayProperty : public tZolItemArray {
   void Redo(int code, const String& text) override;
 
  protected:
-  tZolArrayProperty(const String& name, tZolCompoundProperty* owner);
+  tZolArrayProperty(StringView name, tZolCompoundProperty* owner);
   tZolBaseProperty* NewItem(const String& index) override;
 
  private:
@@ -928,12 +1017,13 @@ class tZolFileProperty : public tZolCompoundProperty {
   void SetTitlePrefix(const String& prefix) { titlePrefix_ = prefix; }
 
   void SetModified(bool modified) override;
+  tZolFileProperty* AsFile() override { return this; }
 
-  tFileEvent OnBeforeSave;  // before the lines are built
-  tFileEvent OnAfterLoad;   // after a load whose header was accepted
+  tZolEvent<tFileEvent> OnBeforeSave;  // before the lines are built
+  tZolEvent<tFileEvent> OnAfterLoad;   // after a load whose header was accepted
 
  protected:
-  tZolFileProperty(const String& name, tZolCompoundProperty* owner = nullptr);
+  tZolFileProperty(StringView name, tZolCompoundProperty* owner = nullptr);
   ~tZolFileProperty() override;
 
  private:
@@ -989,6 +1079,7 @@ T* tZolBaseProperty::MakeIndexed(const String& index, A&&... args) {
   }
   base->index_ = index;
   base->hasIndex_ = true;
+  base->owner_->Children().ChildrenChanged();
   base->AfterConstruction();
   return property;
 }

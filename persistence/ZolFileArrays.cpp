@@ -74,9 +74,10 @@ void tZolItemArray::Clear() {
 tZolItemArray::tLeadingLines tZolItemArray::ReadLeadingLines(const StringList& lines, int& lineIndex,
                                                              const std::function<void(int)>& onMax) {
   tLeadingLines leading;
+  tParsedLine parts;
   while (lineIndex < static_cast<int>(lines.size())) {
-    tParsedLine parts;
-    if (!ParseLine(lines[static_cast<size_t>(lineIndex)], parts)) break;
+    const String& line = lines[static_cast<size_t>(lineIndex)];
+    if (!zol_lines::MayLeadBlock(line) || !ParseLine(line, parts)) break;
     if (SameText(parts.Name, u"Max")) {
       ++lineIndex;
       leading.SawMax = true;

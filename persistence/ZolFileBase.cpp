@@ -2,7 +2,7 @@
 #include "persistence/ZolFile.h"
 #include "platform/Error.h"
 
-tZolBaseProperty::tZolBaseProperty(const String& name, tZolCompoundProperty* owner)
+tZolBaseProperty::tZolBaseProperty(StringView name, tZolCompoundProperty* owner)
     : name_(Trim(name)), owner_(owner) {
   if (owner_) owner_->Children().Append(this);
 }
@@ -44,17 +44,26 @@ const tZolBaseProperty& tZolBaseProperty::Root() const {
 void tZolBaseProperty::SetIndex(const String& text) {
   index_ = text;
   hasIndex_ = !text.empty();
+  if (owner_ && owner_->children_) owner_->children_->ChildrenChanged();
 }
 
 tZolFileProperty* tZolBaseProperty::OwningFile() const {
-  for (tZolCompoundProperty* p = owner_; p; p = p->Owner())
-    if (auto* file = dynamic_cast<tZolFileProperty*>(p)) return file;
+  for (tZolBaseProperty* p = owner_; p; p = p->owner_)
+    if (tZolFileProperty* file = p->AsFile()) return file;
   return nullptr;
 }
 
 bool tZolBaseProperty::MatchesName(const String& name, const String& index) const {
-  if (!SameText(index, hasIndex_ ? index_ : String())) return false;
-  return SameText(name, name_) || SameText(name, TypeWord() + u" " + name_);
+  using zol_detail::SameName;
+  if (hasIndex_ ? !SameName(index, index_) : !index.empty()) return false;
+  if (SameName(name, name_)) return true;
+  // "<type word> <name>", compared in pieces: the type word is asked for only when the rest fits.
+  const StringView line = name;
+  if (line.size() <= name_.size() || line[line.size() - name_.size() - 1] != u' ') return false;
+  if (!SameText(line.substr(line.size() - name_.size()), name_)) return false;
+  const String typeWord = TypeWord();
+  return typeWord.size() == line.size() - name_.size() - 1 &&
+         SameText(line.substr(0, typeWord.size()), typeWord);
 }
 
 String tZolBaseProperty::EndText() const { return u"End " + TypeWord(); }
@@ -77,8 +86,8 @@ std::weak_ptr<const void> tZolBaseProperty::LifeToken() const {
 void tZolBaseProperty::SetValue(const String& text) {
   const int mode = Root().editMode_;
   if (mode == 2) {
-    if (defaultValue_ != text) {
-      defaultValue_ = text;
+    if (defaultValue_.Get() != text) {
+      defaultValue_.Set(text);
       Changed(this);
     }
     return;
@@ -93,6 +102,7 @@ void tZolBaseProperty::SetValue(const String& text) {
     RecordUndo(this, zc_Value, old);
   }
   value_ = text;
+  ValueStored();
   SetModified(true);
   Changed(this);
   if (!undoing_ && !IsConstructing()) NotifyAfterChange(this, zc_Value, value_);
@@ -126,9 +136,9 @@ void tZolBaseProperty::SetEnabled(bool enabled) {
 
 bool tZolBaseProperty::IsDefault() const {
   switch (defaultMode_) {
-    case 0: return !enabled_ || value_ == defaultValue_;
+    case 0: return !enabled_ || value_ == defaultValue_.Get();
     case 1: return true;
-    default: return value_ == defaultValue_;
+    default: return value_ == defaultValue_.Get();
   }
 }
 
@@ -177,7 +187,11 @@ void tZolBaseProperty::Redo(int code, const String& text) {
 
 // Update bracket ------------------------------------------------------------------------------
 
-bool tZolBaseProperty::IsUpdating() const { return updating_ || (owner_ && owner_->IsUpdating()); }
+bool tZolBaseProperty::IsUpdating() const {
+  for (const tZolBaseProperty* p = this; p; p = p->owner_)
+    if (p->updating_) return true;
+  return false;
+}
 
 void tZolBaseProperty::SetUpdating(bool updating) {
   if (updating == updating_) return;

@@ -3,7 +3,7 @@
 #include "persistence/ZolFileLines.h"
 #include "persistence/Zolparse.h"
 
-tZolCompoundProperty::tZolCompoundProperty(const String& name, tZolCompoundProperty* owner)
+tZolCompoundProperty::tZolCompoundProperty(StringView name, tZolCompoundProperty* owner)
     : tZolBaseProperty(name, owner), children_(std::make_unique<tZolPropertyList>(*this)) {}
 
 tZolCompoundProperty::~tZolCompoundProperty() { children_.reset(); }
@@ -77,9 +77,10 @@ void tZolCompoundProperty::Redo(int code, const String& text) {
 
 bool tZolCompoundProperty::Read(const StringList& lines, int& lineIndex, tErrorList* errors) {
   int active = GetActiveChild();
+  tParsedLine parts;
   while (lineIndex < static_cast<int>(lines.size())) {
-    tParsedLine parts;
-    if (!ParseLine(lines[static_cast<size_t>(lineIndex)], parts)) break;
+    const String& line = lines[static_cast<size_t>(lineIndex)];
+    if (!zol_lines::MayLeadBlock(line) || !ParseLine(line, parts)) break;
     if (SameText(parts.Name, u"Active Child"))
       active = StrToInt(parts.Value);
     else if (!SameText(parts.Name, u"Max"))

@@ -3,7 +3,11 @@
 #include "platform/Error.h"
 
 tZolEnumType::tZolEnumType(int low, std::vector<String> identifiers)
-    : low_(low), identifiers_(std::move(identifiers)) {}
+    : low_(low), identifiers_(std::move(identifiers)) {
+  for (size_t i = 0; i < identifiers_.size(); ++i)
+    for (size_t j = i + 1; j < identifiers_.size(); ++j)
+      if (SameText(identifiers_[i], identifiers_[j])) caseDistinct_ = false;
+}
 
 String tZolEnumType::Identifier(int ordinal) const {
   if (ordinal < low_ || ordinal > High()) return String();
@@ -11,19 +15,30 @@ String tZolEnumType::Identifier(int ordinal) const {
 }
 
 int tZolEnumType::Find(StringView identifier) const {
+  // Values are mostly written as declared. An exact match is the first match ignoring case too,
+  // unless two identifiers differ in case only.
+  if (caseDistinct_)
+    for (size_t i = 0; i < identifiers_.size(); ++i)
+      if (identifiers_[i] == identifier) return low_ + static_cast<int>(i);
   for (size_t i = 0; i < identifiers_.size(); ++i)
     if (SameText(identifiers_[i], identifier)) return low_ + static_cast<int>(i);
   return -1;
 }
 
-tZolBaseEnumProperty::tZolBaseEnumProperty(const String& name, tZolCompoundProperty* owner)
+tZolBaseEnumProperty::tZolBaseEnumProperty(StringView name, tZolCompoundProperty* owner)
     : tZolBaseIntegerProperty(name, owner) {
   selector_.OnChange = [this] { ItemChosen(); };
 }
 
 tZolBaseEnumProperty::~tZolBaseEnumProperty() { selector_.OnChange = ChainedOnChange; }
 
-int tZolBaseEnumProperty::GetAsInteger() const { return EnumType().Find(GetValue()); }
+int tZolBaseEnumProperty::GetAsInteger() const {
+  if (!ordinalKnown_) {
+    ordinal_ = EnumType().Find(StoredValue());
+    ordinalKnown_ = true;
+  }
+  return ordinal_;
+}
 
 void tZolBaseEnumProperty::SetAsInteger(int value) { SetValue(EnumType().Identifier(value)); }
 

@@ -1,4 +1,5 @@
-// Internal to the property framework: the pieces every written line is made of.
+// Internal to the property framework: the pieces every written line is made of, and a quick
+// look at a line that is to be read.
 #pragma once
 
 #include "persistence/ZolFile.h"
@@ -21,6 +22,17 @@ inline String BlockHeader(const tZolBaseProperty& property, bool shortFormat, in
   const String value = property.GetValue();
   if (!value.empty()) line += u" = " + value;
   return line;
+}
+
+/// Whether a line can be one of the lines that may lead a block ("Active Child", "Max"): only
+/// a line whose first character other than a blank is an A or an M. Any other line ends the
+/// leading lines whether it parses or not, so it need not be parsed to find that out.
+inline bool MayLeadBlock(StringView line) {
+  for (const char16_t c : line) {
+    if (c == 7 || c == 10 || c == 13 || c == 32) continue;
+    return c == u'A' || c == u'a' || c == u'M' || c == u'm';
+  }
+  return false;
 }
 
 }  // namespace zol_lines

@@ -51,8 +51,8 @@ bool tMemoProperty::Read(const StringList& lines, int& lineIndex, tErrorList* er
   lines_.clear();
   bool ok = true;
   const String endText = EndText();
+  tParsedLine parts;
   while (lineIndex < static_cast<int>(lines.size())) {
-    tParsedLine parts;
     if (!ParseLine(lines[static_cast<size_t>(lineIndex)], parts)) {
       ok = false;
       AddLineError(errors, lineIndex, u"Syntax error");

@@ -4,7 +4,7 @@
 
 // Object array --------------------------------------------------------------------------------
 
-tZolObjectArray::tZolObjectArray(const String& name, tZolItemClass itemClass, tZolCompoundProperty* owner)
+tZolObjectArray::tZolObjectArray(StringView name, tZolItemClass itemClass, tZolCompoundProperty* owner)
     : tZolItemArray(name, owner), itemClass_(std::move(itemClass)) {}
 
 tZolBaseProperty* tZolObjectArray::NewItem(const String& index) {
@@ -60,7 +60,8 @@ void tZolObjectArray::Undo(int code, const String& text) {
 
 // Plain array ---------------------------------------------------------------------------------
 
-tZolArrayProperty::tZolArrayProperty(const String& name, tZolCompoundProperty* owner) : tZolItemArray(name, owner) {
+tZolArrayProperty::tZolArrayProperty(StringView name, tZolCompoundProperty* owner)
+    : tZolItemArray(name, owner) {
   SetWriteActiveChild(false);
 }
 

@@ -3,7 +3,7 @@
 #include "persistence/ZolFileLines.h"
 #include "persistence/Zolparse.h"
 
-tZolPointer::tZolPointer(const String& name, tZolPropertyList* targetList, tZolCompoundProperty* owner)
+tZolPointer::tZolPointer(StringView name, tZolPropertyList* targetList, tZolCompoundProperty* owner)
     : tZolBaseProperty(name, owner), targetList_(targetList) {}
 
 tZolBaseProperty* tZolPointer::Target() const { return targetAlive_.expired() ? nullptr : target_; }

@@ -20,8 +20,8 @@ String UnexpectedMessage(const String& name, const String& index) {
 bool tZolPropertyList::ReadChildren(const StringList& lines, int& lineIndex, tErrorList* errors) {
   bool ok = true;
   const String endText = owner_->EndText();
+  tParsedLine parts;
   while (lineIndex < static_cast<int>(lines.size())) {
-    tParsedLine parts;
     if (!ParseLine(lines[static_cast<size_t>(lineIndex)], parts)) {
       ok = false;
       AddLineError(errors, lineIndex, u"Syntax error");
@@ -31,13 +31,7 @@ bool tZolPropertyList::ReadChildren(const StringList& lines, int& lineIndex, tEr
     ++lineIndex;
     if (SameText(parts.Name, endText)) return ok;
 
-    tZolBaseProperty* child = nullptr;
-    for (const auto& candidate : items_) {
-      if (candidate->MatchesName(parts.Name, parts.Index)) {
-        child = candidate.get();
-        break;
-      }
-    }
+    tZolBaseProperty* child = FindMatch(parts.Name, parts.Index);
     if (!child) {
       const bool rejects = owner_->RejectsUnmatched();
       if (rejects) ok = false;

@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
-tZolFileProperty::tZolFileProperty(const String& name, tZolCompoundProperty* owner)
+tZolFileProperty::tZolFileProperty(StringView name, tZolCompoundProperty* owner)
     : tZolCompoundProperty(name, owner) {}
 
 tZolFileProperty::~tZolFileProperty() = default;

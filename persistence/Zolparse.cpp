@@ -2,17 +2,40 @@
 
 #include "platform/Error.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace {
 
-bool IsBlank(char16_t c) { return c == 7 || c == 10 || c == 13 || c == 32; }
+// What a character is to the scanner: a blank, one that can end a name or a value ("(", "/",
+// "<", "=", ">"), or any other.
+enum tCharKind : uint8_t { ck_Other, ck_Blank, ck_Stop };
 
-// Walks one line and collects the parts; the position counts from 0 here.
+constexpr std::array<uint8_t, 128> kCharKinds = [] {
+  std::array<uint8_t, 128> kinds{};
+  for (const int c : {7, 10, 13, 32}) kinds[c] = ck_Blank;
+  for (const char c : {'(', '/', '<', '=', '>'}) kinds[static_cast<size_t>(c)] = ck_Stop;
+  return kinds;
+}();
+
+uint8_t KindOf(char16_t c) { return c < kCharKinds.size() ? kCharKinds[c] : uint8_t{ck_Other}; }
+bool IsBlank(char16_t c) { return KindOf(c) == ck_Blank; }
+
+// Walks one line and collects the parts. The position runs over the characters of the line;
+// reading beyond its end gives character 0, which nothing in the format uses.
 class tLineScanner {
  public:
-  tLineScanner(StringView line, tParsedLine& parts) : line_(line), parts_(parts) {}
+  tLineScanner(StringView line, tParsedLine& parts)
+      : pos_(line.data()), end_(line.data() + line.size()), parts_(parts) {}
 
   int Scan() {
-    parts_ = tParsedLine{};
+    // The parts are emptied, not replaced: a reader that parses line after line into the same
+    // parts keeps their buffers.
+    parts_.Name.clear();
+    parts_.Index.clear();
+    parts_.Value.clear();
+    parts_.Comment.clear();
     SkipBlanks();
     const int op = ScanName();
     if (op == kToIndex) return ScanIndex();
@@ -20,15 +43,13 @@ class tLineScanner {
   }
 
  private:
-  static constexpr int kToIndex = -1;    // the name ended at "("
-  static constexpr int kToValue = -2;    // an operator was found: the value follows
-  static constexpr int kToComment = -3;  // a "//" was found: position is on its first "/"
+  static constexpr int kToIndex = -1;  // the name ended at "("
 
-  char16_t At(size_t i) const { return i < line_.size() ? line_[i] : char16_t(0); }
-  bool AtEnd() const { return pos_ >= line_.size(); }
-  bool IsCommentStart() const { return At(pos_) == u'/' && At(pos_ + 1) == u'/'; }
+  char16_t Next() const { return pos_ + 1 < end_ ? pos_[1] : char16_t(0); }
+  bool AtEnd() const { return pos_ >= end_; }
+  bool IsCommentStart() const { return !AtEnd() && *pos_ == u'/' && Next() == u'/'; }
   void SkipBlanks() {
-    while (!AtEnd() && IsBlank(line_[pos_])) ++pos_;
+    while (pos_ < end_ && IsBlank(*pos_)) ++pos_;
   }
   // Appends c after the blanks met since the last appended character.
   void Append(String& target, char16_t c) {
@@ -39,8 +60,8 @@ class tLineScanner {
 
   // An operator starting at the position ("<", "=" or ">"), its second character consumed.
   int TakeOperator() {
-    const char16_t c = At(pos_);
-    const char16_t next = At(pos_ + 1);
+    const char16_t c = *pos_;
+    const char16_t next = Next();
     int op = zo_None;
     if (c == u'<') op = next == u'=' ? zo_LessEqual : next == u'>' ? zo_NotEqual : zo_Less;
     if (c == u'=') op = next == u'<' ? zo_LessEqual : next == u'>' ? zo_GreaterEqual : zo_Equal;
@@ -56,32 +77,33 @@ class tLineScanner {
     return op;
   }
 
+  // Name and value are runs of the line: every character from the first one taken to the last
+  // one taken belongs to them, the blanks between included, so each is cut out in one piece.
   int ScanName() {
-    for (; !AtEnd(); ++pos_) {
-      const char16_t c = line_[pos_];
-      if (IsBlank(c)) {
-        pending_ += c;
-      } else if (c == u'(') {
-        ++pos_;
-        pending_.clear();
-        return kToIndex;
-      } else if (IsCommentStart()) {
-        return Finish(zo_None);
-      } else if (c == u'<' || c == u'=' || c == u'>') {
-        return Finish(TakeOperator());
-      } else {
-        Append(parts_.Name, c);
-      }
+    const char16_t* const start = pos_;
+    const char16_t* last = pos_;  // just after the last character taken
+    for (; pos_ < end_; ++pos_) {
+      const uint8_t kind = KindOf(*pos_);
+      if (kind == ck_Blank) continue;
+      if (kind == ck_Stop && (*pos_ != u'/' || Next() == u'/')) break;
+      last = pos_ + 1;
     }
-    return zo_None;
+    parts_.Name.assign(start, static_cast<size_t>(last - start));
+    if (AtEnd()) return zo_None;
+    if (*pos_ == u'(') {
+      ++pos_;
+      return kToIndex;
+    }
+    if (*pos_ == u'/') return Finish(zo_None);
+    return Finish(TakeOperator());
   }
 
   int ScanIndex() {
     SkipBlanks();
     if (AtEnd()) return zo_Unbalanced;
     int depth = 1;
-    for (; !AtEnd(); ++pos_) {
-      const char16_t c = line_[pos_];
+    for (; pos_ < end_; ++pos_) {
+      const char16_t c = *pos_;
       const bool inside = depth > 0;
       if (IsBlank(c)) {
         pending_ += c;
@@ -96,21 +118,16 @@ class tLineScanner {
           Append(parts_.Index, c);
         }
       } else if (IsCommentStart()) {
-        pending_.clear();
         return Finish(zo_None);
       } else if (c == u'/') {
         if (!inside) return zo_Unbalanced;
         Append(parts_.Index, c);
       } else if (c == u'=') {
-        if (!inside) {
-          pending_.clear();
-          return Finish(TakeOperator());
-        }
-        if (line_.find(u')', pos_ + 1) == StringView::npos) return zo_Unbalanced;
+        if (!inside) return Finish(TakeOperator());
+        if (std::find(pos_ + 1, end_, u')') == end_) return zo_Unbalanced;
         Append(parts_.Index, c);
       } else if (c == u'<' || c == u'>') {
         if (inside) return zo_Unbalanced;
-        pending_.clear();
         return Finish(TakeOperator());
       } else {
         Append(parts_.Index, c);
@@ -121,29 +138,29 @@ class tLineScanner {
 
   void ScanValue() {
     SkipBlanks();
-    pending_.clear();
-    for (; !AtEnd(); ++pos_) {
-      const char16_t c = line_[pos_];
-      if (IsBlank(c)) {
-        pending_ += c;
-      } else if (IsCommentStart()) {
+    const char16_t* const start = pos_;
+    const char16_t* last = pos_;
+    for (; pos_ < end_; ++pos_) {
+      const uint8_t kind = KindOf(*pos_);
+      if (kind == ck_Blank) continue;
+      if (*pos_ == u'/' && Next() == u'/') {
         pos_ += 2;
-        return;
-      } else {
-        Append(parts_.Value, c);
+        break;
       }
+      last = pos_ + 1;
     }
+    parts_.Value.assign(start, static_cast<size_t>(last - start));
   }
 
   void ScanComment() {
-    if (!AtEnd() && IsBlank(line_[pos_])) ++pos_;
-    if (!AtEnd()) parts_.Comment = String(line_.substr(pos_));
+    if (!AtEnd() && IsBlank(*pos_)) ++pos_;
+    if (!AtEnd()) parts_.Comment.assign(pos_, static_cast<size_t>(end_ - pos_));
   }
 
-  StringView line_;
+  const char16_t* pos_;
+  const char16_t* const end_;
   tParsedLine& parts_;
-  size_t pos_ = 0;
-  String pending_;
+  String pending_;  // blanks met inside an index since its last character
 };
 
 }  // namespace

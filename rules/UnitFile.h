@@ -99,7 +99,7 @@ class tRuleType : public tZolEnum<tExpressionType> {
  protected:
   using tZolEnum<tExpressionType>::tZolEnum;
   /// section: the section above the owner, when the owner knows it already.
-  tRuleType(const String& name, tZolCompoundProperty* owner, tBeautifierRuleBlock* section)
+  tRuleType(StringView name, tZolCompoundProperty* owner, tBeautifierRuleBlock* section)
       : tZolEnum<tExpressionType>(name, owner), section_(section) {}
 
  private:
@@ -134,7 +134,7 @@ class tBeautifierItemArray : public tZolObjectArray {
   void Write(StringList& lines, bool shortFormat, int indent) override;
 
  protected:
-  tBeautifierItemArray(const String& name, tZolItemClass itemClass, tZolCompoundProperty* owner);
+  tBeautifierItemArray(StringView name, tZolItemClass itemClass, tZolCompoundProperty* owner);
   virtual bool IsItem(const tZolBaseProperty& child) const = 0;
   /// The line (from 0) an item was last read from; -1 when none.
   virtual int ItemSourceLine(const tZolBaseProperty& item) const = 0;
@@ -199,7 +199,7 @@ class tBeautifierRule : public tZolCompoundProperty {
   bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
 
  protected:
-  tBeautifierRule(const String& name, tZolCompoundProperty* owner);
+  tBeautifierRule(StringView name, tZolCompoundProperty* owner);
 
  private:
   /// Takes the new value of the child that changed (every child when changedBy is another).
@@ -232,7 +232,7 @@ class tBeautifierRuleList : public tBeautifierItemArray {
   tBeautifierRule& InsertCopy(const tBeautifierRule& rule, int index);
 
  protected:
-  tBeautifierRuleList(const String& name, tZolCompoundProperty* owner);
+  tBeautifierRuleList(StringView name, tZolCompoundProperty* owner);
   bool IsItem(const tZolBaseProperty& child) const override;
   int ItemSourceLine(const tZolBaseProperty& item) const override;
 
@@ -270,7 +270,7 @@ class tBeautifierRuleBlock : public tZolCompoundProperty {
   bool Read(const StringList& lines, int& lineIndex, tErrorList* errors) override;
 
  protected:
-  tBeautifierRuleBlock(const String& name, tZolCompoundProperty* owner);
+  tBeautifierRuleBlock(StringView name, tZolCompoundProperty* owner);
 
  private:
   friend class tRuleType;
@@ -337,7 +337,7 @@ class tBeautifierRuleBlockArray : public tBeautifierItemArray {
   int StackDepth() const { return static_cast<int>(stack_.size()); }
 
  protected:
-  tBeautifierRuleBlockArray(const String& name, tZolCompoundProperty* owner);
+  tBeautifierRuleBlockArray(StringView name, tZolCompoundProperty* owner);
   bool IsItem(const tZolBaseProperty& child) const override;
   int ItemSourceLine(const tZolBaseProperty& item) const override;
 
@@ -372,7 +372,7 @@ class tBeautifierFile : public tZolFileProperty {
   void ClearSectionStack() { RuleBlocks->ClearSectionStack(); }
 
  protected:
-  explicit tBeautifierFile(const String& name = u"Beautifier File", tZolCompoundProperty* owner = nullptr);
+  explicit tBeautifierFile(StringView name = u"Beautifier File", tZolCompoundProperty* owner = nullptr);
 };
 
 /// The current rule set; none until the configuration (or a caller) creates one.

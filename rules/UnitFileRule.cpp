@@ -10,22 +10,26 @@ void tRuleType::Changed(tZolBaseProperty* changedBy) {
   if (changedBy != this) return;
   const int type = GetAsInteger();
   if ((type & 0xFF) == 0) return;  // et_None is never recorded
-  for (tZolCompoundProperty* p = Owner(); p; p = p->Owner()) {
-    if (auto* section = dynamic_cast<tBeautifierRuleBlock*>(p)) {
-      section->AddRuleType(type);
-      return;
-    }
-  }
+  if (tBeautifierRuleBlock* section = Section()) section->AddRuleType(type);
+}
+
+tBeautifierRuleBlock* tRuleType::Section() {
+  if (section_) return section_;
+  for (tZolCompoundProperty* p = Owner(); p; p = p->Owner())
+    if ((section_ = dynamic_cast<tBeautifierRuleBlock*>(p))) break;
+  return section_;
 }
 
 // The rule ----------------------------------------------------------------------------------------
 
 // The children are assigned one by one: each one's first value already reaches Changed, which
 // must see the children made so far and no others.
-tBeautifierRule::tBeautifierRule(const String& name, tZolCompoundProperty* owner) : tZolCompoundProperty(name, owner) {
+tBeautifierRule::tBeautifierRule(StringView name, tZolCompoundProperty* owner) : tZolCompoundProperty(name, owner) {
+  auto* list = dynamic_cast<tBeautifierRuleList*>(owner);
+  if (list) sections_ = list->Sections();
   for (tZolCompoundProperty* p = owner; p && !sections_; p = p->Owner())
     sections_ = dynamic_cast<tBeautifierRuleBlockArray*>(p);
-  RuleType = Make<tRuleType>(u"Rule Type", this);
+  RuleType = Make<tRuleType>(u"Rule Type", this, list ? list->Section() : nullptr);
   RuleValue = Make<tZolTextProperty>(u"Rule Value", this);
   RuleAction = Make<tRuleAction>(u"Rule Action", this);
   RuleActionParm = Make<tZolIntegerProperty>(u"Rule Action Parm", this);
@@ -39,8 +43,13 @@ void tBeautifierRule::Refresh(const tZolBaseProperty* changedBy) {
                    changedBy != RuleActionParm && changedBy != StopIfSuccessful;
   if (RuleType && (all || changedBy == RuleType)) type_ = RuleType->GetAsInteger();
   if (RuleValue && (all || changedBy == RuleValue)) {
-    value_ = RuleValue->GetValue();
-    pattern_ = tCompiledPattern(value_);
+    // The pattern is compiled again only for a new text (a rule under construction hears of
+    // every child that is made, with the value still the same).
+    String value = RuleValue->GetValue();
+    if (value != value_) {
+      pattern_ = tCompiledPattern(value);
+      value_ = std::move(value);
+    }
   }
   if (RuleAction && (all || changedBy == RuleAction)) action_ = RuleAction->GetAsInteger();
   if (RuleActionParm && (all || changedBy == RuleActionParm)) {
@@ -110,8 +119,15 @@ tBeautifierFile* tBeautifierRule::RuleSet() const { return dynamic_cast<tBeautif
 
 // The rule list -----------------------------------------------------------------------------------
 
-tBeautifierRuleList::tBeautifierRuleList(const String& name, tZolCompoundProperty* owner)
-    : tBeautifierItemArray(name, tZolItemClass::Of<tBeautifierRule>(), owner) {}
+// A rule list learns its section and its section array once, so that each of its rules need
+// not look for them.
+tBeautifierRuleList::tBeautifierRuleList(StringView name, tZolCompoundProperty* owner)
+    : tBeautifierItemArray(name, tZolItemClass::Of<tBeautifierRule>(), owner) {
+  for (tZolCompoundProperty* p = owner; p && !section_; p = p->Owner())
+    section_ = dynamic_cast<tBeautifierRuleBlock*>(p);
+  for (tZolCompoundProperty* p = owner; p && !sections_; p = p->Owner())
+    sections_ = dynamic_cast<tBeautifierRuleBlockArray*>(p);
+}
 
 bool tBeautifierRuleList::IsItem(const tZolBaseProperty& child) const {
   return dynamic_cast<const tBeautifierRule*>(&child) != nullptr;

@@ -1,7 +1,7 @@
 // The rule set and the one current rule set of the program.
 #include "rules/UnitFile.h"
 
-tBeautifierFile::tBeautifierFile(const String& name, tZolCompoundProperty* owner)
+tBeautifierFile::tBeautifierFile(StringView name, tZolCompoundProperty* owner)
     : tZolFileProperty(name, owner),
       RuleBlocks(Make<tBeautifierRuleBlockArray>(u"Rule Blocks", this)),
       Capitalisation(Make<tMemoProperty>(u"Capitalisation", this)),

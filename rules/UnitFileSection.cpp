@@ -5,7 +5,7 @@
 
 // Item arrays of the rule set ---------------------------------------------------------------------
 
-tBeautifierItemArray::tBeautifierItemArray(const String& name, tZolItemClass itemClass, tZolCompoundProperty* owner)
+tBeautifierItemArray::tBeautifierItemArray(StringView name, tZolItemClass itemClass, tZolCompoundProperty* owner)
     : tZolObjectArray(name, std::move(itemClass), owner) {
   SetWriteActiveChild(false);
 }
@@ -63,7 +63,7 @@ void tBeautifierItemArray::Write(StringList& lines, bool shortFormat, int indent
 
 // A section ---------------------------------------------------------------------------------------
 
-tBeautifierRuleBlock::tBeautifierRuleBlock(const String& name, tZolCompoundProperty* owner)
+tBeautifierRuleBlock::tBeautifierRuleBlock(StringView name, tZolCompoundProperty* owner)
     : tZolCompoundProperty(name, owner), sections_(dynamic_cast<tBeautifierRuleBlockArray*>(owner)) {
   SectionName = Make<tZolTextProperty>(u"Name", this);
   UnitIndent = Make<tZolIntegerProperty>(u"Unit Indent", this);
@@ -104,7 +104,7 @@ void tBeautifierRuleBlock::AddRuleType(int type) {
 
 // The section array -------------------------------------------------------------------------------
 
-tBeautifierRuleBlockArray::tBeautifierRuleBlockArray(const String& name, tZolCompoundProperty* owner)
+tBeautifierRuleBlockArray::tBeautifierRuleBlockArray(StringView name, tZolCompoundProperty* owner)
     : tBeautifierItemArray(name, tZolItemClass::Of<tBeautifierRuleBlock>(), owner) {}
 
 bool tBeautifierRuleBlockArray::IsItem(const tZolBaseProperty& child) const {

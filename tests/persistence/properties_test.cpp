@@ -209,10 +209,17 @@ TEST(Properties, IntegerIsDefaultComparesNumbers) {
 
 // An enumeration whose identifiers have no underscore, or one.
 enum class tPlain { Alpha, be_ta };
+// An enumeration with two identifiers that differ in case only.
+enum class tCased { ca_Low, CA_LOW, ca_Other };
 }  // namespace
 template <>
 struct tZolEnumInfo<tPlain> {
   static constexpr tZolEnumMember<tPlain> Members[] = {{tPlain::Alpha, u"Alpha"}, {tPlain::be_ta, u"be_ta"}};
+};
+template <>
+struct tZolEnumInfo<tCased> {
+  static constexpr tZolEnumMember<tCased> Members[] = {
+      {tCased::ca_Low, u"ca_Low"}, {tCased::CA_LOW, u"CA_LOW"}, {tCased::ca_Other, u"ca_Other"}};
 };
 namespace {
 
@@ -242,6 +249,38 @@ TEST(Properties, EnumerationConvertsIdentifiers) {
   EXPECT_EQ(plain->IntToDisplayText(1), u"ta");
   plain->OnTranslate = [](const String& text) { return u"[" + text + u"]"; };
   EXPECT_EQ(plain->IntToDisplayText(1), u"[ta]");
+}
+
+TEST(Properties, EnumerationOrdinalFollowsEveryChangeOfTheText) {
+  auto cased = tZolBaseProperty::MakeRoot<tZolEnum<tCased>>(u"Cased", nullptr);
+  const std::pair<const char16_t*, int> cases[] = {
+      {u"CA_LOW", 0}, {u"ca_low", 0}, {u"ca_Low", 0}, {u"CA_OTHER", 2}, {u"ca_Other", 2}};
+  for (const auto& [text, ordinal] : cases) {
+    cased->SetValue(text);
+    EXPECT_EQ(cased->GetAsInteger(), ordinal) << ToUtf8(text);
+  }
+  // Undo and Clear change the text as well.
+  cased->Undo(zc_Value, u"CA_LOW");
+  EXPECT_EQ(cased->GetAsInteger(), 0);
+  cased->SetAsInteger(2);
+  cased->Clear();
+  EXPECT_EQ(cased->GetValue(), u"ca_Low");
+  EXPECT_EQ(cased->GetAsInteger(), 0);
+}
+
+TEST(Properties, AnEventIsEmptyUntilItHasAHandler) {
+  auto file = tZolBaseProperty::MakeRoot<tTestFile>();
+  EXPECT_FALSE(file->OnChange);
+  file->OnChange = tZolBaseProperty::tChangeEvent();  // an empty handler leaves it empty
+  EXPECT_FALSE(file->OnChange);
+  EXPECT_THROW(file->OnChange(*file, nullptr), std::bad_function_call);
+  int calls = 0;
+  file->OnChange = [&](tZolBaseProperty&, tZolBaseProperty*) { ++calls; };
+  file->Label->SetValue(u"x");
+  EXPECT_EQ(calls, 1);
+  file->OnChange = nullptr;
+  file->Label->SetValue(u"y");
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(Properties, EnumerationMapsItemIndexesOverTheAllowedMembers) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/Error.h"
 #include "platform/Paths.h"
@@ -200,6 +202,41 @@ TEST(Reader, UnmatchedLinesBecomeChildrenThatAreWrittenAndReusedOnTheNextRead) {
   EXPECT_EQ(Describe(second.errors), "");
   EXPECT_TRUE(second.success);
   EXPECT_EQ(file->FindProperty(u"Colour")->GetValue(), u"red");
+}
+
+TEST(Reader, ALongArrayFindsEachItemLineTheFirstItemWithItsIndexText) {
+  // Enough items for the array to look its items up by index text instead of walking them.
+  auto file = tZolBaseProperty::MakeRoot<tTestFile>();
+  file->Sections->SetMaxIndex(19);
+  auto titleLines = [](std::initializer_list<std::pair<const char16_t*, const char16_t*>> items) {
+    StringList lines = {u"File Test File", u"  ObjectArray Sections", u"    Max = 19"};
+    for (const auto& [header, title] : items) {
+      lines.push_back(String(u"    ") + header);
+      lines.push_back(String(u"      Title = ") + title);
+      lines.push_back(u"    End Object");
+    }
+    lines.insert(lines.end(), {u"  End ObjectArray", u"End File"});
+    return lines;
+  };
+  const Opened first = OpenLines(*file, titleLines({{u"Object Item( 19 )", u"last"},
+                                                    {u"OBJECT ITEM( 0 )", u"first"},
+                                                    {u"Item( 7 )", u"seventh"}}));
+  EXPECT_TRUE(first.success) << Describe(first.errors);
+  EXPECT_EQ(file->Sections->Section(19).Title->GetValue(), u"last");
+  EXPECT_EQ(file->Sections->Section(0).Title->GetValue(), u"first");
+  EXPECT_EQ(file->Sections->Section(7).Title->GetValue(), u"seventh");
+
+  // Index texts changed after a read: a line finds the item by its text as it is now, and of two
+  // items with the same text the first one.
+  file->Sections->Section(5).SetIndex(u"x5");
+  file->Sections->Section(12).SetIndex(u"3");
+  const Opened second =
+      OpenLines(*file, titleLines({{u"Object Item( X5 )", u"fifth"}, {u"Object Item( 3 )", u"third"}}));
+  EXPECT_TRUE(second.success) << Describe(second.errors);
+  EXPECT_EQ(file->Sections->ChildCount(), 20);
+  EXPECT_EQ(file->Sections->Section(5).Title->GetValue(), u"fifth");
+  EXPECT_EQ(file->Sections->Section(3).Title->GetValue(), u"third");
+  EXPECT_EQ(file->Sections->Section(12).Title->GetValue(), u"");
 }
 
 TEST(Reader, ATabInANameIsPartOfIt) {

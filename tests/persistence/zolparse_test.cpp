@@ -120,6 +120,26 @@ TEST(Zolparse, ParseLineFoldsComparisonsIntoTheName) {
   }
 }
 
+TEST(Zolparse, OnePartsObjectServesLineAfterLine) {
+  // Each line leaves only its own parts behind, whatever the line before it held.
+  const ScanCase lines[] = {
+      {u"  Rule Value = begin // first", zo_Equal, u"Rule Value", u"", u"begin", u"first"},
+      {u"    Object Item( 12 )", zo_None, u"Object Item", u"12", u"", u""},
+      {u"Name( = x", zo_Unbalanced, u"Name", u"", u"", u""},
+      {u"x = 1 //  two blanks  ", zo_Equal, u"x", u"", u"1", u" two blanks  "},
+      {u"", zo_None, u"", u"", u"", u""},
+  };
+  tParsedLine parts;
+  for (const auto& c : lines) {
+    const std::string where = "line \"" + ToUtf8(c.line) + "\"";
+    EXPECT_EQ(ScanLine(c.line, parts), c.op) << where;
+    EXPECT_EQ(parts.Name, c.name) << where;
+    EXPECT_EQ(parts.Index, c.index) << where;
+    EXPECT_EQ(parts.Value, c.value) << where;
+    EXPECT_EQ(parts.Comment, c.comment) << where;
+  }
+}
+
 TEST(Zolparse, OperatorText) {
   const std::pair<int, const char16_t*> texts[] = {
       {zo_None, u""},           {zo_Equal, u" = "},     {zo_Greater, u" > "},  {zo_Less, u" < "},
