@@ -25,10 +25,12 @@
 // Constructors are protected; subclasses keep them protected too.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,8 @@ class tZolEvent<std::function<R(A...)>> {
     if (!handler_) throw std::bad_function_call();
     return (*handler_)(std::forward<A>(args)...);
   }
+  /// A copy of the handler; empty when there is none.
+  tFunction Function() const { return handler_ ? *handler_ : tFunction(); }
 
  private:
   std::unique_ptr<tFunction> handler_;
@@ -112,6 +116,24 @@ class tRareText {
     return empty;
   }
   std::unique_ptr<String> text_;
+};
+
+/// The names of the properties of one tree, each held once: a tree holds thousands of
+/// properties under a few dozen names. The root owns it; a name lives as long as the tree.
+class tNamePool {
+ public:
+  /// The pooled text equal to name.
+  const String& Share(StringView name);
+
+ private:
+  struct tHash {
+    using is_transparent = void;
+    size_t operator()(StringView text) const noexcept { return std::hash<StringView>()(text); }
+  };
+  std::unordered_set<String, tHash, std::equal_to<>> names_;
+  // The names asked for last: the children of one class come with the same few names in turn.
+  std::array<const String*, 8> recent_{};
+  size_t nextRecent_ = 0;
 };
 
 /// SameText with the cheap tests first, for lookups that mostly meet other names or the very
@@ -154,7 +176,7 @@ class tZolBaseProperty {
   tZolBaseProperty& operator=(const tZolBaseProperty&) = delete;
 
   // Identity --------------------------------------------------------------------------------
-  const String& Name() const { return name_; }
+  const String& Name() const { return *name_; }
   bool HasIndex() const { return hasIndex_; }
   const String& Index() const { return index_; }
   /// Index := text; HasIndex := text is not empty.
@@ -290,10 +312,10 @@ class tZolBaseProperty {
   /// flushed: a pending refresh at the end of an update bracket (no comparison first).
   virtual void RefreshControl(bool /*flushed*/) {}
   /// The change handler a bound control had before binding; called after the property's own.
-  tChangeHandler ChainedOnChange;
+  tZolEvent<tChangeHandler> ChainedOnChange;
   /// Calls ChainedOnChange when set (through a copy: the handler may well rebind the control).
   void CallChainedOnChange() const {
-    if (const tChangeHandler chained = ChainedOnChange) chained();
+    if (const tChangeHandler chained = ChainedOnChange.Function()) chained();
   }
 
  private:
@@ -303,7 +325,8 @@ class tZolBaseProperty {
   [[noreturn]] static void ThrowMadeWrongly(bool ownerWanted);
 
   // Ordered by size, so that a property (of which a tree holds thousands) has no padding holes.
-  String name_;
+  const String* name_ = nullptr;  // in the name pool of the root
+  std::unique_ptr<zol_detail::tNamePool> namePool_;  // at a root: the names of its tree
   String index_;
   String value_;
   zol_detail::tRareText defaultValue_;
@@ -927,7 +950,7 @@ class tZolObjectArray : public tZolItemArray {
 
   tZolSpinEditControl* maxIndexEdit_ = nullptr;
   tZolSpinEditControl* countEdit_ = nullptr;
-  tChangeHandler ChainedCountOnChange;
+  tZolEvent<tChangeHandler> ChainedCountOnChange;
 
  private:
   void SyncSpinEdits();

@@ -2,8 +2,34 @@
 #include "persistence/ZolFile.h"
 #include "platform/Error.h"
 
-tZolBaseProperty::tZolBaseProperty(StringView name, tZolCompoundProperty* owner)
-    : name_(Trim(name)), owner_(owner) {
+namespace {
+
+// The text less every leading and trailing character of code 32 or less, as Trim cuts it.
+StringView Trimmed(StringView text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && text[begin] <= 32) ++begin;
+  while (end > begin && text[end - 1] <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+const String& zol_detail::tNamePool::Share(StringView name) {
+  for (const String* recent : recent_)
+    if (recent && *recent == name) return *recent;
+  auto found = names_.find(name);
+  if (found == names_.end()) found = names_.emplace(name).first;
+  recent_[nextRecent_] = &*found;
+  nextRecent_ = (nextRecent_ + 1) % recent_.size();
+  return *found;
+}
+
+tZolBaseProperty::tZolBaseProperty(StringView name, tZolCompoundProperty* owner) : owner_(owner) {
+  tZolBaseProperty* root = this;
+  while (root->owner_) root = root->owner_;
+  if (!root->namePool_) root->namePool_ = std::make_unique<zol_detail::tNamePool>();
+  name_ = &root->namePool_->Share(Trimmed(name));
   if (owner_) owner_->Children().Append(this);
 }
 
@@ -56,13 +82,14 @@ tZolFileProperty* tZolBaseProperty::OwningFile() const {
 bool tZolBaseProperty::MatchesName(const String& name, const String& index) const {
   using zol_detail::SameName;
   if (hasIndex_ ? !SameName(index, index_) : !index.empty()) return false;
-  if (SameName(name, name_)) return true;
+  const String& own = *name_;
+  if (SameName(name, own)) return true;
   // "<type word> <name>", compared in pieces: the type word is asked for only when the rest fits.
   const StringView line = name;
-  if (line.size() <= name_.size() || line[line.size() - name_.size() - 1] != u' ') return false;
-  if (!SameText(line.substr(line.size() - name_.size()), name_)) return false;
+  if (line.size() <= own.size() || line[line.size() - own.size() - 1] != u' ') return false;
+  if (!SameText(line.substr(line.size() - own.size()), own)) return false;
   const String typeWord = TypeWord();
-  return typeWord.size() == line.size() - name_.size() - 1 &&
+  return typeWord.size() == line.size() - own.size() - 1 &&
          SameText(line.substr(0, typeWord.size()), typeWord);
 }
 

@@ -8,15 +8,17 @@
 
 namespace {
 
+using tKeptHandler = tZolEvent<tChangeHandler>;
+
 // The control's change handler goes to chained, handler takes its place.
-void TakeOver(tZolChangingControl& control, tChangeHandler& chained, tChangeHandler handler) {
+void TakeOver(tZolChangingControl& control, tKeptHandler& chained, tChangeHandler handler) {
   chained = control.OnChange();
   control.SetOnChange(std::move(handler));
 }
 
 // The control (when there is one) gets the handler it had before binding back.
-void GiveBack(tZolChangingControl* control, tChangeHandler& chained) {
-  if (control) control->SetOnChange(std::move(chained));
+void GiveBack(tZolChangingControl* control, tKeptHandler& chained) {
+  if (control) control->SetOnChange(chained.Function());
   chained = nullptr;
 }
 
@@ -271,7 +273,7 @@ void tZolObjectArray::CountEditChanged() {
   const int count = countEdit_->Value();
   if (count == ChildCount()) return;
   SetMaxIndex(count - 1);
-  if (const tChangeHandler chained = ChainedCountOnChange) chained();
+  if (const tChangeHandler chained = ChainedCountOnChange.Function()) chained();
 }
 
 void tZolObjectArray::SyncSpinEdits() {

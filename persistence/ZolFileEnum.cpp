@@ -30,7 +30,7 @@ tZolBaseEnumProperty::tZolBaseEnumProperty(StringView name, tZolCompoundProperty
   selector_.OnChange = [this] { ItemChosen(); };
 }
 
-tZolBaseEnumProperty::~tZolBaseEnumProperty() { selector_.OnChange = ChainedOnChange; }
+tZolBaseEnumProperty::~tZolBaseEnumProperty() { selector_.OnChange = ChainedOnChange.Function(); }
 
 int tZolBaseEnumProperty::GetAsInteger() const {
   if (!ordinalKnown_) {

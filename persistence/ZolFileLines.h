@@ -2,7 +2,10 @@
 // look at a line that is to be read.
 #pragma once
 
+#include <memory>
+
 #include "persistence/ZolFile.h"
+#include "persistence/Zolparse.h"
 
 namespace zol_lines {
 
@@ -34,6 +37,21 @@ inline bool MayLeadBlock(StringView line) {
   }
   return false;
 }
+
+/// The parts of the lines of one reading loop, taken from a few kept per thread: their texts
+/// keep their room from one loop to the next, so reading a block does not allocate for each of
+/// its lines. Loops nest (a block is read inside the block around it), so each takes its own.
+class tLineParts {
+ public:
+  tLineParts();
+  ~tLineParts();
+  tLineParts(const tLineParts&) = delete;
+  tLineParts& operator=(const tLineParts&) = delete;
+  tParsedLine& operator*() const { return *parts_; }
+
+ private:
+  std::unique_ptr<tParsedLine> parts_;
+};
 
 }  // namespace zol_lines
 

@@ -51,7 +51,8 @@ bool tMemoProperty::Read(const StringList& lines, int& lineIndex, tErrorList* er
   lines_.clear();
   bool ok = true;
   const String endText = EndText();
-  tParsedLine parts;
+  const zol_lines::tLineParts held;
+  tParsedLine& parts = *held;
   while (lineIndex < static_cast<int>(lines.size())) {
     if (!ParseLine(lines[static_cast<size_t>(lineIndex)], parts)) {
       ok = false;

@@ -9,6 +9,20 @@
 
 namespace {
 
+// The parts that reading loops of this thread have given back, for the next ones to take.
+std::vector<std::unique_ptr<tParsedLine>>& SpareParts() {
+  thread_local std::vector<std::unique_ptr<tParsedLine>> spare;
+  return spare;
+}
+
+// Parts whose texts grew large (a long memo line) are not kept, nor more parts than loops nest.
+bool WorthKeeping(const tParsedLine& parts) {
+  constexpr size_t kRoom = 256;
+  for (const String* text : {&parts.Name, &parts.Index, &parts.Value, &parts.Comment})
+    if (text->capacity() > kRoom) return false;
+  return SpareParts().size() < 16;
+}
+
 String UnexpectedMessage(const String& name, const String& index) {
   String quoted = name;
   if (!index.empty()) quoted += u"( " + index + u" )";
@@ -17,10 +31,30 @@ String UnexpectedMessage(const String& name, const String& index) {
 
 }  // namespace
 
+zol_lines::tLineParts::tLineParts() {
+  auto& spare = SpareParts();
+  if (spare.empty()) {
+    parts_ = std::make_unique<tParsedLine>();
+  } else {
+    parts_ = std::move(spare.back());
+    spare.pop_back();
+  }
+}
+
+zol_lines::tLineParts::~tLineParts() {
+  if (!WorthKeeping(*parts_)) return;
+  try {
+    SpareParts().push_back(std::move(parts_));
+  } catch (...) {
+    // Not kept, then: the parts go with this object.
+  }
+}
+
 bool tZolPropertyList::ReadChildren(const StringList& lines, int& lineIndex, tErrorList* errors) {
   bool ok = true;
   const String endText = owner_->EndText();
-  tParsedLine parts;
+  const zol_lines::tLineParts held;
+  tParsedLine& parts = *held;
   while (lineIndex < static_cast<int>(lines.size())) {
     if (!ParseLine(lines[static_cast<size_t>(lineIndex)], parts)) {
       ok = false;
