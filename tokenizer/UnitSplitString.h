@@ -201,10 +201,14 @@ class tSplitList {
   // they insert in front of it, so P still names the same token. A count or value whose size
   // is above kLayoutLimit raises TalvexError, before anything is changed.
   static constexpr int32_t kLayoutLimit = 65536;
-  /// Sets the white space just before P to N spaces, or inserts N spaces there.
+  /// Sets the white space just before P to N spaces, or inserts N spaces there. White space
+  /// that keeps apart two tokens which side by side would read as other tokens (one word, a
+  /// comment opener, a two-character symbol) keeps one space.
   void SpaceBefore(size_t& p, int32_t n);
   /// Sets the white space just after P to N spaces, or inserts N spaces there (not after the
-  /// last token).
+  /// last token); the same single space stays between tokens that would read as others.
+  /// Neither inserts spaces into what a compiler reads as one symbol though the splitter gives
+  /// two tokens ("+=", "..", ".)" and the like).
   void SpaceAfter(size_t p, int32_t n);
   /// Makes N line ends stand before the token, counting back past white space, comments and
   /// markers to the previous text token.
@@ -254,6 +258,9 @@ class tSplitList {
   size_t CommentTokenIndex(uint32_t index) const;
   void InsertMarker(size_t index, tTokenClass cls, int32_t value);
   void SetStableText(size_t index, StringView text);  // text that lives as long as the list
+  void SetSpaces(size_t whiteSpace, int32_t n);
+  StringView WrittenNeighbour(size_t whiteSpace, bool before) const;
+  bool MaySeparate(size_t a) const;
   StringView Spaces(int32_t n);
   StringView Intern(StringView text);
 

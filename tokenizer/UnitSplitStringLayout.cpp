@@ -2,6 +2,7 @@
 // space, insert line ends and insert layout markers beside the matched token; no text token is
 // changed or moved.
 #include "platform/Error.h"
+#include "platform/Unicode.h"
 #include "tokenizer/SplitStore.h"
 #include "tokenizer/UnitSplitString.h"
 
@@ -21,14 +22,77 @@ void CheckLimit(int32_t value) {
                       IntToStr(tSplitList::kLayoutLimit) + u")");
 }
 
+bool ContinuesWord(char16_t c) {
+  return c == u'_' || (c < 128 ? ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || (c >= u'0' && c <= u'9')
+                                : unicode::IsNameChar(c));
+}
+
+// Whether two texts written side by side would read as other tokens than the two: one word,
+// one string, a comment opener, or a symbol of two characters (those Pascal compilers know too,
+// such as ".)" for "]" or "+=").
+bool WouldJoin(StringView left, StringView right) {
+  if (left.empty() || right.empty()) return false;
+  const char16_t a = left.back();
+  const char16_t b = right.front();
+  if (ContinuesWord(a) && ContinuesWord(b)) return true;
+  if (a == u'\'' && b == u'\'') return true;
+  static constexpr const char16_t* kPairs[] = {u"(*", u"*)", u"//", u"(.", u".)", u":=", u"<>", u"<=",
+                                               u">=", u"><", u"++", u"--", u"+=", u"-=", u"*=", u"/=",
+                                               u"**", u"..", u"@@", u"^+", u"^-"};
+  for (const char16_t* pair : kPairs)
+    if (pair[0] == a && pair[1] == b) return true;
+  return false;
+}
+
+// Whether two tokens written side by side are one symbol to a Pascal compiler, though the
+// splitter gives two: white space must not come between them.
+bool OneSymbol(StringView left, StringView right) {
+  if (left.size() != 1 || right.size() != 1) return false;
+  static constexpr const char16_t* kPairs[] = {u"+=", u"-=", u"*=", u"/=", u"..", u"(.", u".)", u"**", u"><", u"@@"};
+  for (const char16_t* pair : kPairs)
+    if (pair[0] == left[0] && pair[1] == right[0]) return true;
+  return false;
+}
+
 }  // namespace
+
+// Whether spaces may be put between the adjacent tokens at a and a + 1.
+bool tSplitList::MaySeparate(size_t a) const {
+  return !OneSymbol(Expression(a).Text(), Expression(a + 1).Text());
+}
+
+// The text written just before (or after) the white space at `w`, looking past markers and
+// empty white space; empty when a line end or the list's end comes first.
+StringView tSplitList::WrittenNeighbour(size_t w, bool before) const {
+  size_t i = w;
+  while (before ? i > 0 : i + 1 < Count()) {
+    i = before ? i - 1 : i + 1;
+    const tExpression& t = Expression(i);
+    if (IsSpecialClass(t.TokenClass())) continue;
+    if (IsNewLineClass(t.TokenClass())) return {};
+    if (IsMultiLineCommentClass(t.TokenClass())) return before ? Closer(t) : t.Text();
+    const StringView text = t.Text();
+    if (text.empty() && IsWhiteSpaceClass(t.TokenClass())) continue;
+    return text;
+  }
+  return {};
+}
+
+// Sets the white space at `w` to n spaces; but white space that keeps two tokens apart that
+// would otherwise read as others stays one space wide, so no rule can change a program's tokens.
+void tSplitList::SetSpaces(size_t w, int32_t n) {
+  if (n <= 0 && !Expression(w).Text().empty() && WouldJoin(WrittenNeighbour(w, true), WrittenNeighbour(w, false)))
+    n = 1;
+  SetStableText(w, Spaces(n));
+}
 
 void tSplitList::SpaceBefore(size_t& p, int32_t n) {
   CheckLimit(n);
   if (p > 0 && IsWhiteSpaceClass(Expression(p - 1).TokenClass())) {
-    SetStableText(p - 1, Spaces(n));
+    SetSpaces(p - 1, n);
     return;
   }
+  if (p > 0 && n > 0 && !MaySeparate(p - 1)) return;
   Insert(p, tExpression::PlainWhiteSpace(Spaces(n)));
   ++p;
 }
@@ -37,9 +101,10 @@ void tSplitList::SpaceAfter(size_t p, int32_t n) {
   CheckLimit(n);
   if (p + 1 >= Count()) return;
   if (IsWhiteSpaceClass(Expression(p + 1).TokenClass())) {
-    SetStableText(p + 1, Spaces(n));
+    SetSpaces(p + 1, n);
     return;
   }
+  if (n > 0 && !MaySeparate(p)) return;
   Insert(p + 1, tExpression::PlainWhiteSpace(Spaces(n)));
 }
 

@@ -75,7 +75,7 @@ const LayoutCase kCases[] = {
     {"space after the last token of a line leaves trailing blanks", "a\nb", Op::SpaceAfter, "a", 2,
      "Name[a] None[  ] NL Name[b] NL", "a  \nb"},
     {"space after the last token does nothing", "a", Op::SpaceAfter, "NL#0", 2, "Name[a] NL", "a"},
-    {"negative spaces are none", "a b", Op::SpaceAfter, "a", -3, "Name[a] WS[] Name[b] NL", "ab"},
+    {"negative spaces are none", "a ;", Op::SpaceAfter, "a", -3, "Name[a] WS[] Other[;] NL", "a;"},
     {"line after turns white space into the line end", "a b", Op::LineAfter, "a", 1,
      "Name[a] NL Name[b] NL", "a\nb"},
     {"line after inserts before the next text", "a;b", Op::LineAfter, ";", 1,
@@ -136,6 +136,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutTable, testing::ValuesIn(kCases),
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+TEST(Layout, RemovingSpaceNeverMakesOtherTokens) {
+  // Side by side, some tokens read as others: a comment opener, a word, one string, a symbol of
+  // two characters. White space between them keeps one space; elsewhere it goes.
+  struct Case {
+    const char* text;
+    Op op;
+    const char* at;
+    const char* written;
+  } const cases[] = {
+      {"( *p)", Op::SpaceAfter, "(", "( *p)"},         // "(*" opens a comment
+      {"( p)", Op::SpaceAfter, "(", "(p)"},
+      {"a ... )", Op::SpaceBefore, ")", "a ... )"},    // ".)" is "]"
+      {"f(a )", Op::SpaceBefore, ")", "f(a)"},
+      {"begin x", Op::SpaceAfter, "begin", "begin x"},  // one word
+      {"a _b", Op::SpaceBefore, "_", "a _b"},
+      {"a ;", Op::SpaceBefore, ";", "a;"},
+      {"'a' 'b'", Op::SpaceAfter, "'a'", "'a' 'b'"},     // one string with a quote in it
+      {"x + = 1", Op::SpaceBefore, "=", "x + = 1"},      // "+="
+      {"x < = 1", Op::SpaceBefore, "=", "x < = 1"},      // "<="
+      {"x : = 1", Op::SpaceBefore, "=", "x : = 1"},      // ":="
+      {"a / //c", Op::SpaceBefore, "//c", "a / //c"},    // a longer line comment
+      {"a {c} b", Op::SpaceBefore, "b", "a {c}b"},       // past a comment: "}b" is harmless
+      {"( {c} *p)", Op::SpaceBefore, "c", "({c} *p)"},
+      {"a    b", Op::SpaceAfter, "a", "a b"},           // several spaces become one
+  };
+  for (const Case& c : cases) {
+    SplitText split(c.text);
+    size_t p = Find(split.list, c.at);
+    Apply(split.list, c.op, p, 0);
+    EXPECT_EQ(Written(split.list), c.written) << c.text;
+  }
+  // Nor do spaces go into what a compiler reads as one symbol.
+  const Case apart[] = {
+      {"x+=1", Op::SpaceBefore, "=", "x+=1"},   {"x+=1", Op::SpaceAfter, "+", "x+=1"},
+      {"a[1..2]", Op::SpaceAfter, "1", "a[1 ..2]"}, {"a(.1.)", Op::SpaceAfter, "(", "a(.1.)"},
+      {"x=1", Op::SpaceBefore, "=", "x =1"},
+  };
+  for (const Case& c : apart) {
+    SplitText split(c.text);
+    size_t p = Find(split.list, c.at);
+    Apply(split.list, c.op, p, 1);
+    EXPECT_EQ(Written(split.list), c.written) << c.text;
+  }
+}
 
 TEST(Layout, SpaceAfterBeforeAMarkerInsertsAndBothSpacesAreWritten) {
   SplitText split("a b");
