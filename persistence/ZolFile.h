@@ -100,6 +100,10 @@ namespace zol_detail {
 /// one costs one pointer.
 class tRareText {
  public:
+  static const String& Empty() {
+    static const String empty;
+    return empty;
+  }
   const String& Get() const { return text_ ? *text_ : Empty(); }
   void Set(const String& text) {
     if (text.empty())
@@ -111,10 +115,6 @@ class tRareText {
   }
 
  private:
-  static const String& Empty() {
-    static const String empty;
-    return empty;
-  }
   std::unique_ptr<String> text_;
 };
 
@@ -134,6 +134,17 @@ class tNamePool {
   // The names asked for last: the children of one class come with the same few names in turn.
   std::array<const String*, 8> recent_{};
   size_t nextRecent_ = 0;
+};
+
+/// What few properties use, kept out of line: the others pay one pointer for all of it.
+struct tRareParts {
+  tRareText DefaultValue;
+  tZolControl* Companion = nullptr;
+  std::shared_ptr<const char> LifeToken;  // made when first asked for
+  std::unique_ptr<tNamePool> Names;       // at a root: the names of its tree
+  int Tag = 0;
+  int EditMode = 0;
+  int DefaultMode = 0;
 };
 
 /// SameText with the cheap tests first, for lookups that mostly meet other names or the very
@@ -214,10 +225,10 @@ class tZolBaseProperty {
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool enabled);
   /// A control whose enabled state (and, for enumerations, visibility) follows the property.
-  tZolControl* CompanionControl() const { return companion_; }
-  void SetCompanionControl(tZolControl* control) { companion_ = control; }
-  int Tag() const { return tag_; }
-  virtual void SetTag(int tag) { tag_ = tag; }
+  tZolControl* CompanionControl() const { return rare_ ? rare_->Companion : nullptr; }
+  void SetCompanionControl(tZolControl* control) { Rare().Companion = control; }
+  int Tag() const { return rare_ ? rare_->Tag : 0; }
+  virtual void SetTag(int tag) { Rare().Tag = tag; }
   /// Text shown to the user, through OnTranslate when set.
   String TranslateText(const String& text) const;
   /// Constructing, of this property or of any owner.
@@ -226,15 +237,17 @@ class tZolBaseProperty {
   bool Undoing() const { return undoing_; }
 
   // Defaults and edit modes (no part of the program sets these; kept for completeness).
-  const String& DefaultValue() const { return defaultValue_.Get(); }
-  void SetDefaultValue(const String& text) { defaultValue_.Set(text); }
+  const String& DefaultValue() const {
+    return rare_ ? rare_->DefaultValue.Get() : zol_detail::tRareText::Empty();
+  }
+  void SetDefaultValue(const String& text) { Rare().DefaultValue.Set(text); }
   /// Read at the root: 0 or 1 = SetValue changes the value; 2 = it changes DefaultValue;
   /// anything else = SetValue does nothing.
-  int EditMode() const { return editMode_; }
-  void SetEditMode(int mode) { editMode_ = mode; }
+  int EditMode() const { return rare_ ? rare_->EditMode : 0; }
+  void SetEditMode(int mode) { Rare().EditMode = mode; }
   /// 0: default when disabled or value equals default; 1: always; else: value equals default.
-  int DefaultMode() const { return defaultMode_; }
-  void SetDefaultMode(int mode) { defaultMode_ = mode; }
+  int DefaultMode() const { return rare_ ? rare_->DefaultMode : 0; }
+  void SetDefaultMode(int mode) { Rare().DefaultMode = mode; }
   virtual bool IsDefault() const;
 
   // Change records: before/after notifications reach every owner's handler; undo and redo
@@ -323,19 +336,14 @@ class tZolBaseProperty {
   void AfterConstruction();
   const tZolBaseProperty& Root() const;
   [[noreturn]] static void ThrowMadeWrongly(bool ownerWanted);
+  zol_detail::tRareParts& Rare() const;
 
   // Ordered by size, so that a property (of which a tree holds thousands) has no padding holes.
   const String* name_ = nullptr;  // in the name pool of the root
-  std::unique_ptr<zol_detail::tNamePool> namePool_;  // at a root: the names of its tree
+  mutable std::unique_ptr<zol_detail::tRareParts> rare_;
   String index_;
   String value_;
-  zol_detail::tRareText defaultValue_;
   tZolCompoundProperty* owner_ = nullptr;
-  tZolControl* companion_ = nullptr;
-  mutable std::shared_ptr<const char> lifeToken_;
-  int tag_ = 0;
-  int editMode_ = 0;
-  int defaultMode_ = 0;
   bool hasIndex_ = false;
   bool modified_ = false;
   bool enabled_ = true;

@@ -28,8 +28,9 @@ const String& zol_detail::tNamePool::Share(StringView name) {
 tZolBaseProperty::tZolBaseProperty(StringView name, tZolCompoundProperty* owner) : owner_(owner) {
   tZolBaseProperty* root = this;
   while (root->owner_) root = root->owner_;
-  if (!root->namePool_) root->namePool_ = std::make_unique<zol_detail::tNamePool>();
-  name_ = &root->namePool_->Share(Trimmed(name));
+  auto& names = root->Rare().Names;
+  if (!names) names = std::make_unique<zol_detail::tNamePool>();
+  name_ = &names->Share(Trimmed(name));
   if (owner_) owner_->Children().Append(this);
 }
 
@@ -59,6 +60,11 @@ void tZolBaseProperty::AfterConstruction() {
   }
   constructing_ = false;
   SetModified(false);
+}
+
+zol_detail::tRareParts& tZolBaseProperty::Rare() const {
+  if (!rare_) rare_ = std::make_unique<zol_detail::tRareParts>();
+  return *rare_;
 }
 
 const tZolBaseProperty& tZolBaseProperty::Root() const {
@@ -104,17 +110,18 @@ bool tZolBaseProperty::IsConstructing() const {
 String tZolBaseProperty::TranslateText(const String& text) const { return OnTranslate ? OnTranslate(text) : text; }
 
 std::weak_ptr<const void> tZolBaseProperty::LifeToken() const {
-  if (!lifeToken_) lifeToken_ = std::make_shared<const char>('\0');
-  return lifeToken_;
+  auto& token = Rare().LifeToken;
+  if (!token) token = std::make_shared<const char>('\0');
+  return token;
 }
 
 // The change protocol ---------------------------------------------------------------------------
 
 void tZolBaseProperty::SetValue(const String& text) {
-  const int mode = Root().editMode_;
+  const int mode = Root().EditMode();
   if (mode == 2) {
-    if (defaultValue_.Get() != text) {
-      defaultValue_.Set(text);
+    if (DefaultValue() != text) {
+      SetDefaultValue(text);
       Changed(this);
     }
     return;
@@ -158,14 +165,14 @@ void tZolBaseProperty::SetModified(bool modified) {
 
 void tZolBaseProperty::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  if (companion_) companion_->SetEnabled(enabled);
+  if (tZolControl* companion = CompanionControl()) companion->SetEnabled(enabled);
 }
 
 bool tZolBaseProperty::IsDefault() const {
-  switch (defaultMode_) {
-    case 0: return !enabled_ || value_ == defaultValue_.Get();
+  switch (DefaultMode()) {
+    case 0: return !enabled_ || value_ == DefaultValue();
     case 1: return true;
-    default: return value_ == defaultValue_.Get();
+    default: return value_ == DefaultValue();
   }
 }
 
