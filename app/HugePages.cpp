@@ -4,8 +4,12 @@
 #include <string>
 
 #if defined(__linux__)
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
 #endif
 
 void RestartWithHugePagesForLargeFile(char** argv, const char* path) {
@@ -26,5 +30,26 @@ void RestartWithHugePagesForLargeFile(char** argv, const char* path) {
     ::unsetenv("GLIBC_TUNABLES");
 #else
   static_cast<void>(argv), static_cast<void>(path);
+#endif
+}
+
+void PrepareHeapForSmallRun() {
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  if (tunables && std::string(tunables).find("glibc.malloc.hugetlb") != std::string::npos) return;
+  constexpr size_t kPad = size_t(32) << 20;
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  ::mallopt(M_TOP_PAD, static_cast<int>(kPad));
+  ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kPad));
+  // A block larger than the heap's free top, taken from the heap, makes it grow by the block and
+  // the pad; the caller sets the mapping threshold again afterwards.
+  ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kPad));
+  const auto before = reinterpret_cast<uintptr_t>(::sbrk(0));
+  void* volatile probe = std::malloc(1 << 20);  // volatile: the pair must not be optimised away
+  const auto after = reinterpret_cast<uintptr_t>(::sbrk(0));
+  std::free(probe);
+  const uintptr_t from = (before + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t to = after & ~(kHuge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // advice only
 #endif
 }

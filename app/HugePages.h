@@ -9,3 +9,9 @@
 void RestartWithHugePagesForLargeFile(char** argv, const char* path);
 
 inline constexpr long kHugePagesFrom = 1L << 20;
+
+/// For the other runs: makes the heap grow in one large step backed by huge pages where the
+/// system offers them, so that loading a large rule file (thousands of small objects) does not
+/// pay for a fault on every fresh page. Does nothing where the C library's setting is on. Leaves
+/// the heap's mapping threshold changed: the caller sets its own afterwards.
+void PrepareHeapForSmallRun();

@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
   const char* file = args.lintRules ? args.lintRules : args.canonicalRules ? args.canonicalRules : args.file;
   if (file == nullptr) return Usage(nullptr);
   RestartWithHugePagesForLargeFile(argv, file);
+  PrepareHeapForSmallRun();
   // Whole-file buffers go back to the system when freed instead of staying in the heap.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   try {
