@@ -24,18 +24,7 @@ src=${TALVEX_QUALITY_SOURCES:-/usr/share/fpcsrc/3.2.2}
 jobs=${TALVEX_QUALITY_JOBS:-2}
 started=$(date +%s)
 
-missing=()
-command -v fpc > /dev/null || missing+=(fpc)
-for p in fpc-source-3.2.2 binutils diffutils g++ cmake ninja-build libicu-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}" >&2
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-fi
+bash "$root/scripts/deps.sh" engine fpc fpc-source-3.2.2 binutils diffutils
 
 build=$root/build-quality
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF -DTALVEX_EDITOR=OFF >/dev/null
@@ -183,6 +172,7 @@ for entry in "${units[@]}"; do
   done
   if [ "$result" = same ]; then same=$((same + 1)); else differ=$((differ + 1)); fi
 done
+mkdir -p "$work/obj/before"
 objects=$(find "$work/obj/before" -name '*.o' | wc -l)
 echo "compile equivalence: $same units same machine code, $differ differ, $broken do not compile ($objects object files)"
 cat "$work/compile-report"

@@ -2,11 +2,14 @@
 # Installs the Debian packages a build needs, only those that are missing.
 #   deps.sh engine   what the command-line program needs
 #   deps.sh all      also the tests, the editor and the benchmarks
+#   deps.sh engine PACKAGE...   what the command-line program needs, and these packages
 set -euo pipefail
 packages=(cmake ninja-build g++ libicu-dev)
 if [ "${1:-engine}" = all ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth fpc-source-3.2.2)
 fi
+[ $# -gt 0 ] && shift
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
