@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Error.h"
@@ -216,8 +217,20 @@ std::string ReadBytes(const String& path) {
 namespace {
 
 // Writes the pieces, in order, over the file through a temporary file renamed over it.
+// The file a path names: a symbolic link is followed, so writing through it replaces the file it
+// points at and the link stays a link. A link that leads nowhere is replaced itself.
+std::string TargetOf(const std::string& native) {
+  struct stat st{};
+  if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return native;
+  char* resolved = ::realpath(native.c_str(), nullptr);
+  if (resolved == nullptr) return native;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
 void WritePieces(const String& path, const std::vector<std::string_view>& pieces) {
-  const std::string native = ToUtf8(path);
+  const std::string native = TargetOf(ToUtf8(path));
   const size_t slash = native.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);

@@ -9,7 +9,8 @@
 // holding a character that Windows-1252 cannot represent is written as UTF-8 with a byte-order
 // mark instead, so nothing is lost. The file is written to a temporary file in the same folder
 // and renamed over the target (keeping the target's permission bits), so a failure never leaves
-// a truncated file behind.
+// a truncated file behind. A symbolic link is written through: the file it points at is
+// replaced and the link stays.
 #pragma once
 
 #include <string>

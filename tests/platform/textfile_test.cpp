@@ -97,6 +97,20 @@ TEST(TextFile, WritesAtomicallyKeepingPermissions) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST(TextFile, WritesThroughASymbolicLink) {
+  TempFolder dir;
+  const auto target = dir.File("real.pas");
+  const auto link = dir.File("link.pas");
+  {
+    std::ofstream(target) << "old";
+  }
+  std::filesystem::create_symlink(target, link);
+  textfile::WriteLines(FromUtf8(link.string()), {u"new"});
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(dir.Read("real.pas"), "new\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
 TEST(TextFile, ErrorsNameTheFile) {
   TempFolder dir;
   const String missing = FromUtf8(dir.File("missing.pas").string());
