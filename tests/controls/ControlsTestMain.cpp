@@ -1,3 +1,6 @@
+// The QtTest program of the controls and of the editor: every QtTest class registered with
+// TALVEX_CONTROLS_TEST in the program, run one after the other, with no real modal window and the
+// user's settings untouched. TALVEX_TEST_DISPLAY_NAME, when defined, names the application.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -16,6 +19,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+#ifdef TALVEX_TEST_DISPLAY_NAME
+  QGuiApplication::setApplicationDisplayName(TALVEX_TEST_DISPLAY_NAME);
+#endif
   // No test may block on a real modal window or touch the user's own settings.
   tZolScriptedDialogs unexpected;
   tZolDialogsOverride noModalWindows(unexpected);
@@ -23,7 +29,8 @@ int main(int argc, char** argv) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
-  // "controls_tests TestZolGeneralGrid [QtTest options]" runs that class alone.
+  // "controls_tests TestZolGeneralGrid [QtTest options]" runs that class alone (the same for
+  // editor_tests).
   const bool oneClass = argc > 1 && argv[1][0] != '-';
   int failures = 0;
   for (const tControlsTestFactory& factory : ControlsTests()) {
