@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "rules/RuleTable.h"
 #include "rules/UnitApplyRules.h"
 #include "rules/UnitFile.h"
 
@@ -82,14 +83,15 @@ void RunCommandLine(const tCommandLine& command) {
   else
     OpenNamedRuleFile(command.RuleFile);
 
-  tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
+  tRunContext context;
   if (!fromStdin) {
-    ruleSet.SourceFolder = paths::ExtractFilePath(command.File);
-    ruleSet.SourceFileName = paths::ExtractFileName(command.File);
+    context.SourceFolder = paths::ExtractFilePath(command.File);
+    context.SourceFileName = paths::ExtractFileName(command.File);
   }
+  if (command.Trace) context.Trace = PrintTrace;
+  const tRuleTable rules(EnsureCurrentRuleSet());
   textfile::LineEncoder encoder(keepUtf8);
-  BeautifyText(ruleSet, text, [&](StringView line) { encoder.Add(line); },
-               command.Trace ? tTraceSink(PrintTrace) : tTraceSink());
+  BeautifyText(rules, text, [&](StringView line) { encoder.Add(line); }, context);
   String().swap(text);
   const std::vector<std::string> pieces = encoder.Finish();
 

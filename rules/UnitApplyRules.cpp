@@ -1,83 +1,23 @@
 #include "rules/UnitApplyRules.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
-#include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "capitalise/UnitCapitalise.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
 #include "platform/Unicode.h"
+#include "rules/RuleTable.h"
 #include "rules/UnitFile.h"
-#include "tokenizer/WordList.h"
 
 namespace {
 
-using tRuleEntry = std::pair<const tBeautifierRule*, int>;  // a rule and its position from 1
-
-// The rules of one section and token type, in section order. Rules whose value is a plain word
-// are also found by that word upper-cased, so a token meets only the words it can match and
-// every rule with wildcards.
-struct tTypeRules {
-  std::vector<tRuleEntry> all;
-  std::vector<tRuleEntry> patterns;  // the rules that are not plain words
-  std::unordered_map<String, std::vector<tRuleEntry>> words;
-
-  void Add(const tBeautifierRule& rule, int position, String& upper) {
-    all.push_back({&rule, position});
-    if (rule.Pattern().IsWord(upper))
-      words[upper].push_back({&rule, position});
-    else
-      patterns.push_back({&rule, position});
-  }
-};
-
-// The rules of one section for each token type, so a token only meets the rules of its own type.
-// Built once per section and run: rules do not change during a run.
-struct tSectionIndex {
-  std::array<tTypeRules, 16> byType;
-};
-
-// Walks, in section order, the rules of one type that a text may match: all of them, or, when
-// some are plain words, the other rules merged with the words equal to the text.
-class tCandidates {
- public:
-  tCandidates(const tTypeRules& rules, StringView text, String& upper) {
-    if (rules.words.size() < 2) {
-      first_ = rules.all;
-      return;
-    }
-    upper.clear();
-    for (char16_t c : text) upper += unicode::UpCase(c);
-    first_ = rules.patterns;
-    if (const auto found = rules.words.find(upper); found != rules.words.end()) second_ = found->second;
-  }
-
-  /// The next candidate, or nullptr after the last.
-  const tRuleEntry* Next() {
-    if (first_.empty() && second_.empty()) return nullptr;
-    std::span<const tRuleEntry>& from =
-        second_.empty() || (!first_.empty() && first_.front().second < second_.front().second) ? first_ : second_;
-    const tRuleEntry* next = &from.front();
-    from = from.subspan(1);
-    return next;
-  }
-
- private:
-  std::span<const tRuleEntry> first_;
-  std::span<const tRuleEntry> second_;
-};
-
-// Makes a capitalisation list the current word list for the length of a run.
-class tCurrentWordList {
- public:
-  explicit tCurrentWordList(tWordList* list) { SetCurrentWordList(list); }
-  ~tCurrentWordList() { SetCurrentWordList(nullptr); }
-  tCurrentWordList(const tCurrentWordList&) = delete;
-  tCurrentWordList& operator=(const tCurrentWordList&) = delete;
+/// The state of the walk, carried from token to token.
+struct tRunState {
+  size_t Index = 0;    // the token being processed; "before" actions advance it
+  int32_t Indent = 0;  // the running indent in columns
+  bool Stop = false;   // a rule with "Stop if successful" has applied to this token
 };
 
 // Finds the source line and column of a token's text, for the trace.
@@ -121,9 +61,10 @@ class tSourcePositions {
 class tRun {
  public:
   /// `positions` finds the source line of a token for the trace; none when not tracing.
-  tRun(tBeautifierFile* ruleSet, tSplitList& tokens, const tTraceSink* trace,
+  tRun(const tRuleTable& rules, tSplitList& tokens, const tTraceSink* trace,
        std::unique_ptr<tSourcePositions> positions)
-      : ruleSet_(ruleSet), tokens_(tokens), trace_(trace), positions_(std::move(positions)) {}
+      : rules_(rules), sections_(*rules.RuleSet().RuleBlocks), tokens_(tokens), trace_(trace),
+        positions_(std::move(positions)) {}
 
   tRunState State;
 
@@ -133,14 +74,14 @@ class tRun {
     for (State.Index = 0; State.Index < tokens_.Count(); ++State.Index) {
       State.Stop = false;
       tokens_.Capitalise(State.Index);
-      if (tBeautifierRuleBlock* top = ruleSet_->TopSection()) ApplySection(*top);
+      if (const tBeautifierRuleBlock* top = sections_.TopSection()) ApplySection(*top);
       if (!State.Stop)
-        if (tBeautifierRuleBlock* base = ruleSet_->BaseSection()) ApplySection(*base);
-      if (!State.Stop) ApplySection(ruleSet_->GlobalSection());
+        if (const tBeautifierRuleBlock* base = sections_.BaseSection()) ApplySection(*base);
+      if (!State.Stop) ApplySection(rules_.RuleSet().GlobalSection());
     }
   }
 
-  void ApplySection(tBeautifierRuleBlock& section) {
+  void ApplySection(const tBeautifierRuleBlock& section) {
     const tExpression token = tokens_.Expression(State.Index);
     const int type = token.ExpressionType();
     if (type > 15 || !section.HasRuleType(type)) return;
@@ -162,21 +103,12 @@ class tRun {
   }
 
  private:
-  const tSectionIndex& Index(const tBeautifierRuleBlock& section) {
-    if (&section == lastSection_) return *lastIndex_;
-    auto& slot = indexes_[&section];
-    if (!slot) {
-      slot = std::make_unique<tSectionIndex>();
-      const tBeautifierRuleList& rules = *section.Rules;
-      for (int i = 0; i < rules.RuleCount(); ++i) {
-        const tBeautifierRule& rule = rules.GetRule(i);
-        const int type = rule.GetRuleType() & 0xFF;
-        if (type < 16) slot->byType[type].Add(rule, i + 1, upper_);
-      }
+  const tSectionRules& Index(const tBeautifierRuleBlock& section) {
+    if (&section != lastSection_) {
+      lastSection_ = &section;
+      lastIndex_ = &rules_.Section(section);
     }
-    lastSection_ = &section;
-    lastIndex_ = slot.get();
-    return *slot;
+    return *lastIndex_;
   }
 
   // A line-after action on matched white space may turn that very token into the line end.
@@ -225,19 +157,19 @@ class tRun {
         tokens_.TabStopAfter(p, rule.GetParm());
         break;
       case ra_Change_Section:
-        State.Indent = ruleSet_->ChangeSection(rule.GetSectionName());
+        State.Indent = sections_.ChangeSection(rule.GetSectionName());
         tokens_.IndentBefore(p, State.Indent);
         break;
       case ra_Enter_Subsection:
-        ruleSet_->EnterSubsection(rule.GetSectionName(), State.Indent);
+        sections_.EnterSubsection(rule.GetSectionName(), State.Indent);
         break;
       case ra_Change_Subsection:
-        State.Indent = ruleSet_->ChangeSubsection(rule.GetSectionName());
+        State.Indent = sections_.ChangeSubsection(rule.GetSectionName());
         tokens_.IndentBefore(p, State.Indent);
         break;
       case ra_Exit_Subsection: {
         const int levels = std::max(rule.GetParm(), 1);
-        for (int i = 0; i < levels; ++i) State.Indent = ruleSet_->ExitSubsection();
+        for (int i = 0; i < levels; ++i) State.Indent = sections_.ExitSubsection();
         tokens_.IndentBefore(p, State.Indent);
         break;
       }
@@ -270,75 +202,57 @@ class tRun {
     (*trace_)(event);
   }
 
-  tBeautifierFile* ruleSet_;
+  const tRuleTable& rules_;
+  tSectionStack sections_;
   tSplitList& tokens_;
   const tTraceSink* trace_;
   std::unique_ptr<tSourcePositions> positions_;
   String upper_;  // a token's text upper-cased, kept to save allocations
   int lastLine_ = 0;
   size_t countLimit_ = SIZE_MAX;
-  std::unordered_map<const tBeautifierRuleBlock*, std::unique_ptr<tSectionIndex>> indexes_;
   const tBeautifierRuleBlock* lastSection_ = nullptr;
-  const tSectionIndex* lastIndex_ = nullptr;
+  const tSectionRules* lastIndex_ = nullptr;
 };
 
-std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleSet) {
+std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleSet, const tRunContext& context) {
   auto list = std::make_unique<tCapitalisation>();
-  list->Folders().Add(ruleSet.SourceFolder);
-  list->SetSourceFileName(ruleSet.SourceFileName);
+  list->Folders().Add(context.SourceFolder);
+  list->SetSourceFileName(context.SourceFileName);
   list->Clear();
   for (const String& line : ruleSet.Capitalisation->GetLines()) list->Add(line);
   return list;
 }
 
-}  // namespace
-
-namespace {
-
 // One run: `load` fills the token list, `write` takes the result from it.
 template <typename Source, typename Load, typename Write>
-void Run(tBeautifierFile& ruleSet, const Source& source, const tTraceSink& trace, Load load, Write write) {
+void Run(const tRuleTable& rules, const Source& source, const tRunContext& context, Load load, Write write) {
   auto tokens = std::make_unique<tSplitList>();
-  std::unique_ptr<tCapitalisation> capitalisation = MakeCapitalisation(ruleSet);
-  {
-    tCurrentWordList current(capitalisation.get());
-    ruleSet.ClearSectionStack();
-    load(*tokens);
-    std::unique_ptr<tSourcePositions> positions;
-    if (trace) positions = std::make_unique<tSourcePositions>(source);
-    tRun run(&ruleSet, *tokens, &trace, std::move(positions));
-    run.Walk();
-    write(*tokens);
-    tokens.reset();
-  }
+  std::unique_ptr<tCapitalisation> capitalisation = MakeCapitalisation(rules.RuleSet(), context);
+  tokens->SetWordList(capitalisation.get());
+  load(*tokens);
+  std::unique_ptr<tSourcePositions> positions;
+  if (context.Trace) positions = std::make_unique<tSourcePositions>(source);
+  tRun run(rules, *tokens, &context.Trace, std::move(positions));
+  run.Walk();
+  write(*tokens);
+  tokens.reset();
   // Releasing the list writes the private list file; its own errors are ignored.
   capitalisation->Release();
 }
 
 }  // namespace
 
-void BeautifyLines(tBeautifierFile& ruleSet, const StringList& input, StringList& output,
-                   const tTraceSink& trace) {
+void BeautifyLines(const tBeautifierFile& ruleSet, const StringList& input, StringList& output,
+                   const tRunContext& context) {
+  const tRuleTable rules(ruleSet);
   Run(
-      ruleSet, input, trace, [&](tSplitList& tokens) { tokens.LoadLines(input); },
+      rules, input, context, [&](tSplitList& tokens) { tokens.LoadLines(input); },
       [&](tSplitList& tokens) { tokens.WriteLines(output); });
 }
 
-void BeautifyText(tBeautifierFile& ruleSet, StringView input,
-                  const std::function<void(StringView line)>& output, const tTraceSink& trace) {
+void BeautifyText(const tRuleTable& rules, StringView input, const std::function<void(StringView line)>& output,
+                  const tRunContext& context) {
   Run(
-      ruleSet, input, trace, [&](tSplitList& tokens) { tokens.LoadText(input); },
+      rules, input, context, [&](tSplitList& tokens) { tokens.LoadText(input); },
       [&](tSplitList& tokens) { tokens.WriteLines(output, true); });
-}
-
-void BeautifyLines(const StringList& input, StringList& output, const tTraceSink& trace) {
-  BeautifyLines(EnsureCurrentRuleSet(), input, output, trace);
-}
-
-void ApplySection(tBeautifierRuleBlock& section, tSplitList& tokens, tRunState& state) {
-  tBeautifierFile* ruleSet = section.RuleSet();
-  tRun run(ruleSet != nullptr ? ruleSet : &EnsureCurrentRuleSet(), tokens, nullptr, nullptr);
-  run.State = state;
-  run.ApplySection(section);
-  state = run.State;
 }

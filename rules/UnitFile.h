@@ -13,10 +13,11 @@
 //                                                         Rule Block (a reference to a section)
 //     tMemoProperty "Capitalisation", tMemoProperty "Comments"
 //
-// The program works with one rule set at a time, the current rule set (CurrentRuleSet). The
+// The rule editor works with one rule set at a time, the current rule set (CurrentRuleSet). The
 // configuration (tBeautifierCfgFile) creates it and opens the rule file into it whenever its
 // "Rule File" value is set. Sections and rules are owned by their arrays; a rule's section
-// reference and the stack entries own nothing.
+// reference and the entries of a run's section stack (tSectionStack) own nothing. A run only
+// reads its rule set, so several runs may share one.
 //
 // The apply-rules driver reads rules for every token: the getters it uses (GetRuleType,
 // GetAction, GetParm, GetStop, Matches, RuleTypes) answer from values that the rule keeps up
@@ -296,8 +297,7 @@ class tBeautifierPushBlock {
   std::weak_ptr<const void> alive_;
 };
 
-/// The sections of a rule set, and the section stack that the section actions drive during a
-/// run. The stack lives in memory only; every run starts by clearing it.
+/// The sections of a rule set.
 class tBeautifierRuleBlockArray : public tBeautifierItemArray {
  public:
   int SectionCount() const { return ChildCount(); }
@@ -312,7 +312,19 @@ class tBeautifierRuleBlockArray : public tBeautifierItemArray {
   /// One section remains (or is made): "Global" with unit indent 2, its rules cleared.
   void Clear() override;
 
-  // The section stack ---------------------------------------------------------------------------
+ protected:
+  tBeautifierRuleBlockArray(StringView name, tZolCompoundProperty* owner);
+  bool IsItem(const tZolBaseProperty& child) const override;
+  int ItemSourceLine(const tZolBaseProperty& item) const override;
+};
+
+/// The section stack that the section actions drive during a run: the sections entered, each
+/// with the indent to go back to. A run owns its stack, which starts empty; the sections stay
+/// the rule set's, which no run changes.
+class tSectionStack {
+ public:
+  explicit tSectionStack(const tBeautifierRuleBlockArray& sections) : sections_(&sections) {}
+
   /// Pushes an entry for FindSection(name); the first entry's section becomes the base section.
   const tBeautifierPushBlock& PushSection(const String& name, int savedIndent);
   /// Takes the top entry off. Throws "List index out of bounds (-1)" on an empty stack.
@@ -329,19 +341,15 @@ class tBeautifierRuleBlockArray : public tBeautifierItemArray {
   int ChangeSubsection(const String& name);
   /// Leaves the top entry: answers its saved indent. Throws on an empty stack, like PopSection.
   int ExitSubsection();
-  void ClearSectionStack() { stack_.clear(); }
+  void Clear() { stack_.clear(); }
   /// The top entry's section at depth 2 or more; none otherwise.
   tBeautifierRuleBlock* TopSection() const { return stack_.size() >= 2 ? stack_.back().Section() : nullptr; }
   /// The bottom entry's section; none on an empty stack.
   tBeautifierRuleBlock* BaseSection() const { return stack_.empty() ? nullptr : stack_.front().Section(); }
-  int StackDepth() const { return static_cast<int>(stack_.size()); }
-
- protected:
-  tBeautifierRuleBlockArray(StringView name, tZolCompoundProperty* owner);
-  bool IsItem(const tZolBaseProperty& child) const override;
-  int ItemSourceLine(const tZolBaseProperty& item) const override;
+  int Depth() const { return static_cast<int>(stack_.size()); }
 
  private:
+  const tBeautifierRuleBlockArray* sections_;
   std::vector<tBeautifierPushBlock> stack_;  // bottom first
 };
 
@@ -353,23 +361,9 @@ class tBeautifierFile : public tZolFileProperty {
   tMemoProperty* Capitalisation;          // "Capitalisation": one word per line
   tMemoProperty* Comments;                // "Comments": the user's notes
 
-  /// Set by the command-line run only (never saved): the folder of the source file, with its
-  /// trailing separator, and its file name.
-  String SourceFolder;
-  String SourceFileName;
-
   tBeautifierRuleBlock& GetSection(int index) const { return RuleBlocks->GetSection(index); }
   tBeautifierRuleBlock& GlobalSection() const { return RuleBlocks->GetSection(0); }
   tBeautifierRuleBlock* FindSection(StringView name) const { return RuleBlocks->FindSection(name); }
-
-  // The section stack, kept by the section array.
-  tBeautifierRuleBlock* TopSection() const { return RuleBlocks->TopSection(); }
-  tBeautifierRuleBlock* BaseSection() const { return RuleBlocks->BaseSection(); }
-  int ChangeSection(const String& name) { return RuleBlocks->ChangeSection(name); }
-  void EnterSubsection(const String& name, int indent) { RuleBlocks->EnterSubsection(name, indent); }
-  int ChangeSubsection(const String& name) { return RuleBlocks->ChangeSubsection(name); }
-  int ExitSubsection() { return RuleBlocks->ExitSubsection(); }
-  void ClearSectionStack() { RuleBlocks->ClearSectionStack(); }
 
  protected:
   explicit tBeautifierFile(StringView name = u"Beautifier File", tZolCompoundProperty* owner = nullptr);

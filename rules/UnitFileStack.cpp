@@ -1,4 +1,4 @@
-// The section stack: the sections entered during a run, each with the indent to go back to.
+// The section stack of a run: the sections entered, each with the indent to go back to.
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
@@ -7,35 +7,35 @@ tBeautifierPushBlock::tBeautifierPushBlock(tBeautifierRuleBlock* section, int sa
   if (section) alive_ = section->LifeToken();
 }
 
-const tBeautifierPushBlock& tBeautifierRuleBlockArray::PushSection(const String& name, int savedIndent) {
-  stack_.emplace_back(FindSection(name), savedIndent);
+const tBeautifierPushBlock& tSectionStack::PushSection(const String& name, int savedIndent) {
+  stack_.emplace_back(sections_->FindSection(name), savedIndent);
   return stack_.back();
 }
 
-tBeautifierPushBlock tBeautifierRuleBlockArray::PopSection() {
+tBeautifierPushBlock tSectionStack::PopSection() {
   if (stack_.empty()) throw TalvexError(u"List index out of bounds (-1)");
   tBeautifierPushBlock top = stack_.back();
   stack_.pop_back();
   return top;
 }
 
-int tBeautifierRuleBlockArray::ReplaceTop(const String& name) {
+int tSectionStack::ReplaceTop(const String& name) {
   const int saved = stack_.empty() ? 0 : PopSection().SavedIndent;
   PushSection(name, saved);
   return saved;
 }
 
-int tBeautifierRuleBlockArray::ChangeSection(const String& name) {
+int tSectionStack::ChangeSection(const String& name) {
   while (stack_.size() > 1) stack_.pop_back();
   return ReplaceTop(name);
 }
 
-void tBeautifierRuleBlockArray::EnterSubsection(const String& name, int indent) { PushSection(name, indent); }
+void tSectionStack::EnterSubsection(const String& name, int indent) { PushSection(name, indent); }
 
-int tBeautifierRuleBlockArray::ChangeSubsection(const String& name) {
+int tSectionStack::ChangeSubsection(const String& name) {
   if (stack_.size() >= 2) return ReplaceTop(name);
   PushSection(name, 0);
   return 0;
 }
 
-int tBeautifierRuleBlockArray::ExitSubsection() { return PopSection().SavedIndent; }
+int tSectionStack::ExitSubsection() { return PopSection().SavedIndent; }

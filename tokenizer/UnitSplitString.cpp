@@ -135,7 +135,7 @@ StringView tSplitList::Closer(const tExpression& token) const {
 void tSplitList::Capitalise(size_t index) {
   tExpression& token = tokens_[index];
   if (token.TokenClass() != tTokenClass::tNameOrLabel) return;
-  tWordList* words = CurrentWordList();
+  tWordList* words = words_;
   if (!words) return;
   const StringView text = token.Text();
   const StringView stored = words->CapitaliseWordView(text, true);

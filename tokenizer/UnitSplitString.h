@@ -143,6 +143,8 @@ class tExpression {
 static_assert(sizeof(tExpression) == 12, "a token must stay a 12-byte value");
 
 /// The comment that a line left open and the next line continues; none at the start of a text.
+class tWordList;
+
 class tPendingComment {
  public:
   bool IsNone() const { return index_ == kNone; }
@@ -162,6 +164,11 @@ class tSplitList {
   ~tSplitList();
   tSplitList(const tSplitList&) = delete;
   tSplitList& operator=(const tSplitList&) = delete;
+
+  /// The capitalisation list that names and beautifier pragmas use; none by default, and then
+  /// names keep their text and pragmas do nothing. Set it before splitting; the list is not
+  /// owned and must outlive the token list's use.
+  void SetWordList(tWordList* words) { words_ = words; }
 
   // --- Splitting -------------------------------------------------------------------------
   /// Splits every line, in order, appending to the list. The lines must outlive the list.
@@ -188,7 +195,7 @@ class tSplitList {
   StringView Closer(const tExpression& token) const;
 
   // --- Changing --------------------------------------------------------------------------
-  /// Gives a name its capitalisation from the current word list; other tokens stay as they are.
+  /// Gives a name its capitalisation from the word list; other tokens stay as they are.
   void Capitalise(size_t index);
   /// Replaces the text of the token at index (copied into the list).
   void SetText(size_t index, StringView text);
@@ -266,6 +273,7 @@ class tSplitList {
 
   GapBuffer<tExpression> tokens_;
   std::unique_ptr<tStore> store_;
+  tWordList* words_ = nullptr;
   const StringList* source_ = nullptr;  // the one list LoadLines read, while it is the only input
   bool mixedInput_ = false;             // SplitLine or a second LoadLines also added tokens
 };

@@ -94,7 +94,7 @@ void tSplitList::RunBeautifierPragma(uint32_t index) {
     body += u"\r\n";
   }
   const StringView b = TrimView(StringView(body).substr(1));  // without the "#"
-  tWordList* words = CurrentWordList();
+  tWordList* words = words_;
   if (StartsWithText(b, u"private")) {
     if (!words) return;
     const StringView name = TrimView(b.substr(7));

@@ -1,6 +1,7 @@
 // The capitalisation list as the token model sees it: names ask it for their capitalisation and
-// beautifier pragmas hand it list files. The capitalisation layer implements it; a run makes one
-// current for its duration. Without a current list, names keep their text and pragmas do nothing.
+// beautifier pragmas hand it list files. The capitalisation layer implements it; a run gives its
+// own list to its token list (tSplitList::SetWordList). Without one, names keep their text and
+// pragmas do nothing.
 #pragma once
 
 #include "platform/Strings.h"
@@ -24,7 +25,3 @@ class tWordList {
  private:
   String lastWord_;  // the default CapitaliseWordView's answer
 };
-
-/// The current capitalisation list, or nullptr outside a run.
-tWordList* CurrentWordList();
-void SetCurrentWordList(tWordList* list);

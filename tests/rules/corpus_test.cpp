@@ -15,6 +15,7 @@
 
 #include "platform/Error.h"
 #include "platform/TextFile.h"
+#include "rules/RuleTable.h"
 #include "rules/UnitApplyRules.h"
 #include "rules/UnitFile.h"
 
@@ -57,7 +58,7 @@ std::string Checksum(tBeautifierFile& ruleSet, const std::string& source, tPath 
     }
     const String text = textfile::DecodeBytes(textfile::ReadBytes(FromUtf8(source)));
     textfile::LineEncoder encoder;
-    BeautifyText(ruleSet, text, [&](StringView line) { encoder.Add(line); });
+    BeautifyText(tRuleTable(ruleSet), text, [&](StringView line) { encoder.Add(line); });
     std::string bytes;
     for (const std::string& piece : encoder.Finish()) bytes += piece;
     return Hex(Fnv1a(bytes));

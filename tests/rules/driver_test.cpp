@@ -158,10 +158,12 @@ TEST(BeautifyLines, TraceNamesEveryRuleThatActs) {
                                                       {"Name_Or_Label", "b", "Space_Before", 2}}}}));
   StringList lines = ToStrings({"a;", "  b"});
   std::vector<std::string> seen;
-  BeautifyLines(*ruleSet, lines, lines, [&](const tTraceEvent& e) {
+  tRunContext context;
+  context.Trace = [&](const tTraceEvent& e) {
     seen.push_back(std::to_string(e.Line) + ":" + std::to_string(e.Column) + " " + ToUtf8(e.Text) + " " +
                    ToUtf8(e.Section->GetName()) + " " + std::to_string(e.RulePosition));
-  });
+  };
+  BeautifyLines(*ruleSet, lines, lines, context);
   EXPECT_EQ(seen, (std::vector<std::string>{"1:2 ; Global 1", "2:3 b Global 2"}));
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "RuleSetTest.h"
 #include "platform/Error.h"
 
@@ -37,33 +39,35 @@ class SectionStack : public RuleSetTest {
     RuleSetTest::SetUp();
     ruleSet_ = NewRuleSet();
     for (const char16_t* name : {u"Begin", u"Case", u"Else"}) AddSection(*ruleSet_, name);
+    stack_ = std::make_unique<tSectionStack>(*ruleSet_->RuleBlocks);
   }
 
   void Run(const Sequence& sequence) {
-    ruleSet_->ClearSectionStack();
+    stack_->Clear();
     int n = 0;
     for (const Step& step : sequence.steps) {
       const std::string where = std::string(sequence.name) + ", step " + std::to_string(++n);
       int result = 0;
       switch (step.op) {
-        case kChange: result = ruleSet_->ChangeSection(step.name); break;
-        case kEnter: ruleSet_->EnterSubsection(step.name, step.indent); break;
-        case kChangeSub: result = ruleSet_->ChangeSubsection(step.name); break;
-        case kExit: result = ruleSet_->ExitSubsection(); break;
-        case kClear: ruleSet_->ClearSectionStack(); break;
+        case kChange: result = stack_->ChangeSection(step.name); break;
+        case kEnter: stack_->EnterSubsection(step.name, step.indent); break;
+        case kChangeSub: result = stack_->ChangeSubsection(step.name); break;
+        case kExit: result = stack_->ExitSubsection(); break;
+        case kClear: stack_->Clear(); break;
       }
       EXPECT_EQ(result, step.result) << where;
-      EXPECT_EQ(ruleSet_->RuleBlocks->StackDepth(), step.depth) << where;
-      EXPECT_EQ(Describe(ruleSet_->TopSection()), Describe(Section(step.top))) << where;
-      EXPECT_EQ(Describe(ruleSet_->BaseSection()), Describe(Section(step.base))) << where;
-      EXPECT_EQ(ruleSet_->TopSection(), Section(step.top)) << where;
-      EXPECT_EQ(ruleSet_->BaseSection(), Section(step.base)) << where;
+      EXPECT_EQ(stack_->Depth(), step.depth) << where;
+      EXPECT_EQ(Describe(stack_->TopSection()), Describe(Section(step.top))) << where;
+      EXPECT_EQ(Describe(stack_->BaseSection()), Describe(Section(step.base))) << where;
+      EXPECT_EQ(stack_->TopSection(), Section(step.top)) << where;
+      EXPECT_EQ(stack_->BaseSection(), Section(step.base)) << where;
     }
   }
 
   tBeautifierRuleBlock* Section(const char16_t* name) const { return name ? ruleSet_->FindSection(name) : nullptr; }
 
   std::unique_ptr<tBeautifierFile> ruleSet_;
+  std::unique_ptr<tSectionStack> stack_;
 };
 
 TEST_F(SectionStack, Sequences) {
@@ -102,32 +106,32 @@ TEST_F(SectionStack, Sequences) {
 }
 
 TEST_F(SectionStack, LeavingMoreLevelsThanThereAreRaisesTheIndexError) {
-  ruleSet_->ChangeSection(u"Begin");
-  ruleSet_->EnterSubsection(u"Case", 5);
+  stack_->ChangeSection(u"Begin");
+  stack_->EnterSubsection(u"Case", 5);
   // An exit with parm 3, as the driver carries it out: the levels that exist are left first.
   std::vector<int> results;
   try {
-    for (int level = 0; level < 3; ++level) results.push_back(ruleSet_->ExitSubsection());
+    for (int level = 0; level < 3; ++level) results.push_back(stack_->ExitSubsection());
     ADD_FAILURE() << "no error";
   } catch (const TalvexError& e) {
     EXPECT_STREQ(e.what(), "List index out of bounds (-1)");
   }
   EXPECT_EQ(results, (std::vector<int>{5, 0}));
-  EXPECT_EQ(ruleSet_->RuleBlocks->StackDepth(), 0);
+  EXPECT_EQ(stack_->Depth(), 0);
 }
 
 TEST_F(SectionStack, PushPopAndReplaceTop) {
-  tBeautifierRuleBlockArray& sections = *ruleSet_->RuleBlocks;
+  tSectionStack& sections = *stack_;
   EXPECT_EQ(sections.ReplaceTop(u"Case"), 0);  // an empty stack: a push with 0
-  EXPECT_EQ(ruleSet_->BaseSection(), ruleSet_->FindSection(u"Case"));
+  EXPECT_EQ(stack_->BaseSection(), ruleSet_->FindSection(u"Case"));
   EXPECT_EQ(sections.PushSection(u"else", 7).Section(), ruleSet_->FindSection(u"Else"));
   EXPECT_EQ(sections.ReplaceTop(u"Begin"), 7);
-  EXPECT_EQ(ruleSet_->TopSection(), ruleSet_->FindSection(u"Begin"));
+  EXPECT_EQ(stack_->TopSection(), ruleSet_->FindSection(u"Begin"));
   const tBeautifierPushBlock top = sections.PopSection();
   EXPECT_EQ(top.Section(), ruleSet_->FindSection(u"Begin"));
   EXPECT_EQ(top.SavedIndent, 7);
   sections.PopSection();
-  EXPECT_EQ(ruleSet_->BaseSection(), nullptr);
+  EXPECT_EQ(stack_->BaseSection(), nullptr);
   try {
     sections.PopSection();
     ADD_FAILURE() << "no error";
@@ -139,13 +143,13 @@ TEST_F(SectionStack, PushPopAndReplaceTop) {
 // Opening another rule file leaves the stack as it is until the next run clears it; an entry
 // whose section has gone answers none instead of a dangling section.
 TEST_F(SectionStack, AnEntryWhoseSectionWasDeletedHasNoSection) {
-  ruleSet_->ChangeSection(u"Begin");
-  ruleSet_->EnterSubsection(u"Case", 2);
+  stack_->ChangeSection(u"Begin");
+  stack_->EnterSubsection(u"Case", 2);
   ruleSet_->Clear();
-  EXPECT_EQ(ruleSet_->RuleBlocks->StackDepth(), 2);
-  EXPECT_EQ(ruleSet_->TopSection(), nullptr);
-  EXPECT_EQ(ruleSet_->BaseSection(), nullptr);
-  EXPECT_EQ(ruleSet_->ExitSubsection(), 2);
+  EXPECT_EQ(stack_->Depth(), 2);
+  EXPECT_EQ(stack_->TopSection(), nullptr);
+  EXPECT_EQ(stack_->BaseSection(), nullptr);
+  EXPECT_EQ(stack_->ExitSubsection(), 2);
 }
 
 }  // namespace

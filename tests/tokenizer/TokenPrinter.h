@@ -82,7 +82,10 @@ inline StringList Lines(const std::string& text) {
 
 /// A text split into a token list; it keeps the lines the tokens view.
 struct SplitText {
-  explicit SplitText(const std::string& text) : lines(Lines(text)) { list.LoadLines(lines); }
+  explicit SplitText(const std::string& text, tWordList* words = nullptr) : lines(Lines(text)) {
+    list.SetWordList(words);
+    list.LoadLines(lines);
+  }
   StringList lines;
   tSplitList list;
 };
