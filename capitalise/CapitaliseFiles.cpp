@@ -70,7 +70,7 @@ void tCapitalisation::Release() {
   const String path = capitalise::PrivateListFileName(folders_.FindFile(privateName_));
   if (path.empty()) return;
   if (!capitalise::IsListFileName(path)) {
-    capitalise::Warn(u"private list \"" + privateName_ + u"\" not written to \"" + path +
+    warn_(u"private list \"" + privateName_ + u"\" not written to \"" + path +
                      u"\": only .cap files are written");
     return;
   }

@@ -10,15 +10,6 @@ namespace {
 constexpr StringView kSourceExtensions[] = {u".pas", u".pp", u".p", u".inc", u".dpr", u".lpr", u".dpk"};
 constexpr StringView kListExtension = u".cap";
 
-void PrintWarning(const String& message) {
-  std::fprintf(stderr, "talvex: warning: %s\n", ToUtf8(message).c_str());
-}
-
-tWarningSink& Sink() {
-  static tWarningSink sink = PrintWarning;
-  return sink;
-}
-
 }  // namespace
 
 String PrivateListFileName(StringView name) {
@@ -30,12 +21,8 @@ String PrivateListFileName(StringView name) {
 
 bool IsListFileName(StringView path) { return SameText(paths::ExtractFileExt(path), kListExtension); }
 
-tWarningSink SetWarningSink(tWarningSink sink) {
-  tWarningSink previous = std::move(Sink());
-  Sink() = sink ? std::move(sink) : tWarningSink(PrintWarning);
-  return previous;
+void PrintWarning(const String& message) {
+  std::fprintf(stderr, "talvex: warning: %s\n", ToUtf8(message).c_str());
 }
-
-void Warn(const String& message) { Sink()(message); }
 
 }  // namespace capitalise

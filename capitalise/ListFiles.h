@@ -15,11 +15,10 @@ String PrivateListFileName(StringView name);
 /// Whether path has the extension ".cap" (any case): the only files the list writes.
 bool IsListFileName(StringView path);
 
-/// Receives each warning, without the "talvex: warning: " prefix. The default prints the
-/// warning with that prefix on standard error.
+/// Receives each warning of a capitalisation list, without the "talvex: warning: " prefix.
 using tWarningSink = std::function<void(const String& message)>;
-/// Installs sink (an empty one restores the default) and returns the one it replaces.
-tWarningSink SetWarningSink(tWarningSink sink);
-void Warn(const String& message);
+/// The warning sink of a list that was given none: prints the warning with that prefix on
+/// standard error.
+void PrintWarning(const String& message);
 
 }  // namespace capitalise

@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "capitalise/BlockList.h"
+#include "capitalise/ListFiles.h"
 #include "capitalise/PathList.h"
 #include "capitalise/WordIndex.h"
 #include "platform/Strings.h"
@@ -69,6 +70,9 @@ class tCapitalisation : public tWordList {
   String DefaultPrivateName() const override { return sourceFileName_; }
   void SetSourceFileName(String name) { sourceFileName_ = std::move(name); }
 
+  /// Where the list's warnings go; by default to standard error.
+  void SetWarningSink(capitalise::tWarningSink sink) { warn_ = std::move(sink); }
+
   tPathList& Folders() { return folders_; }
   const tPathList& Folders() const { return folders_; }
   const String& PrivateName() const { return privateName_; }
@@ -95,6 +99,7 @@ class tCapitalisation : public tWordList {
   tPathList folders_;
   String sourceFileName_;
   String unstored_;  // CapitaliseWordView's answer for a word that is not stored
+  capitalise::tWarningSink warn_ = capitalise::PrintWarning;
 };
 
 template <typename Source>

@@ -218,6 +218,7 @@ std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleS
   auto list = std::make_unique<tCapitalisation>();
   list->Folders().Add(context.SourceFolder);
   list->SetSourceFileName(context.SourceFileName);
+  if (context.Warn) list->SetWarningSink(context.Warn);
   list->Clear();
   for (const String& line : ruleSet.Capitalisation->GetLines()) list->Add(line);
   return list;

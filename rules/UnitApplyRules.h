@@ -41,6 +41,8 @@ struct tRunContext {
   String SourceFileName;
   /// Reports every rule that acts; none when empty.
   tTraceSink Trace;
+  /// Receives the run's warnings (about list files); empty: they go to standard error.
+  std::function<void(const String& message)> Warn;
 };
 
 /// A run over the given rule set. `input` and `output` may be the same list; `output` is

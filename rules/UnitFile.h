@@ -287,14 +287,14 @@ class tBeautifierRuleBlock : public tZolCompoundProperty {
 /// entry is left or replaced.
 class tBeautifierPushBlock {
  public:
-  tBeautifierPushBlock(tBeautifierRuleBlock* section, int savedIndent);
-  /// None when no section had the name pushed (or the section has since been deleted).
-  tBeautifierRuleBlock* Section() const { return alive_.expired() ? nullptr : section_; }
+  tBeautifierPushBlock(const tBeautifierRuleBlock* section, int savedIndent)
+      : SavedIndent(savedIndent), section_(section) {}
+  /// None when no section had the name pushed.
+  const tBeautifierRuleBlock* Section() const { return section_; }
   int SavedIndent = 0;
 
  private:
-  tBeautifierRuleBlock* section_;
-  std::weak_ptr<const void> alive_;
+  const tBeautifierRuleBlock* section_;
 };
 
 /// The sections of a rule set.
@@ -343,9 +343,11 @@ class tSectionStack {
   int ExitSubsection();
   void Clear() { stack_.clear(); }
   /// The top entry's section at depth 2 or more; none otherwise.
-  tBeautifierRuleBlock* TopSection() const { return stack_.size() >= 2 ? stack_.back().Section() : nullptr; }
+  const tBeautifierRuleBlock* TopSection() const {
+    return stack_.size() >= 2 ? stack_.back().Section() : nullptr;
+  }
   /// The bottom entry's section; none on an empty stack.
-  tBeautifierRuleBlock* BaseSection() const { return stack_.empty() ? nullptr : stack_.front().Section(); }
+  const tBeautifierRuleBlock* BaseSection() const { return stack_.empty() ? nullptr : stack_.front().Section(); }
   int Depth() const { return static_cast<int>(stack_.size()); }
 
  private:

@@ -2,11 +2,6 @@
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
-tBeautifierPushBlock::tBeautifierPushBlock(tBeautifierRuleBlock* section, int savedIndent)
-    : SavedIndent(savedIndent), section_(section) {
-  if (section) alive_ = section->LifeToken();
-}
-
 const tBeautifierPushBlock& tSectionStack::PushSection(const String& name, int savedIndent) {
   stack_.emplace_back(sections_->FindSection(name), savedIndent);
   return stack_.back();

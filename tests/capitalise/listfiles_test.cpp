@@ -29,20 +29,21 @@ class ListFiles : public ::testing::Test {
  protected:
   ListFiles() : oldFolder_(std::filesystem::current_path()) {
     std::filesystem::current_path(cwd_.Path());
-    oldSink_ = capitalise::SetWarningSink([this](const String& w) { warnings_.push_back(w); });
   }
   ~ListFiles() override {
-    capitalise::SetWarningSink(oldSink_);
     std::filesystem::current_path(oldFolder_);
   }
 
   TempFolder cwd_;
   TempFolder src_;
   StringList warnings_;
+  /// Collects a list's warnings in warnings_ instead of printing them.
+  void Listen(tCapitalisation& list) {
+    list.SetWarningSink([this](const String& w) { warnings_.push_back(w); });
+  }
 
  private:
   std::filesystem::path oldFolder_;
-  capitalise::tWarningSink oldSink_;
 };
 
 TEST_F(ListFiles, PublicListAddsUnknownWordsAndOverridesOnlyWithPriority) {
@@ -88,6 +89,7 @@ TEST_F(ListFiles, PrivateFileIsMergedAndWrittenBackSorted) {
   cwd_.Write("Unit1.cap", "\r\nBegin\r\nMyVar\r\nzulu\r\n");
   {
     tCapitalisation list;
+    Listen(list);
     list.Folders().Add(Folder(src_));
     list.Add(u"BEGIN");
     list.SetSourceFileName(u"Unit1.pas");
@@ -176,6 +178,7 @@ TEST_F(ListFiles, PrivateListIsWrittenOnlyToCapFiles) {
     const String path = U(src_.File(c.name));
     {
       tCapitalisation list;
+      Listen(list);
       list.UsePrivate(path);
       list.CapitaliseWord(u"NewWord", true);
     }
@@ -193,6 +196,7 @@ TEST_F(ListFiles, PrivateListIsWrittenOnlyToCapFiles) {
 TEST_F(ListFiles, PrivateListWithoutATargetIsDroppedQuietly) {
   for (const String& name : {String(), String(u"/nonexistent/folder/Unit1.cap")}) {
     tCapitalisation list;
+    Listen(list);
     list.UsePrivate(name);
     list.CapitaliseWord(u"NewWord", true);
     EXPECT_NO_THROW(list.Release());

@@ -140,16 +140,4 @@ TEST_F(SectionStack, PushPopAndReplaceTop) {
   }
 }
 
-// Opening another rule file leaves the stack as it is until the next run clears it; an entry
-// whose section has gone answers none instead of a dangling section.
-TEST_F(SectionStack, AnEntryWhoseSectionWasDeletedHasNoSection) {
-  stack_->ChangeSection(u"Begin");
-  stack_->EnterSubsection(u"Case", 2);
-  ruleSet_->Clear();
-  EXPECT_EQ(stack_->Depth(), 2);
-  EXPECT_EQ(stack_->TopSection(), nullptr);
-  EXPECT_EQ(stack_->BaseSection(), nullptr);
-  EXPECT_EQ(stack_->ExitSubsection(), 2);
-}
-
 }  // namespace
