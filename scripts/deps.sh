@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libicu-dev)
 if [ "${1:-engine}" = all ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth fpc-source-3.2.2)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth patch fpc-source-3.2.2)
 fi
 [ $# -gt 0 ] && shift
 packages+=("$@")
