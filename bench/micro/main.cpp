@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   micro::RegisterMatchBenchmarks();
   micro::RegisterRunBenchmarks();
   micro::RegisterWriteBenchmarks();
+  micro::RegisterDiffBenchmarks();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
