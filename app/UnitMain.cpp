@@ -1,102 +1,192 @@
 #include "app/UnitMain.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "persistence/ErrorList.h"
-#include "platform/Error.h"
-#include "platform/Paths.h"
-#include "platform/TextFile.h"
-#include "rules/RuleTable.h"
-#include "rules/UnitApplyRules.h"
-#include "rules/UnitFile.h"
+#include "app/FormatFile.h"
+#include "app/Progress.h"
+#include "app/RuleChoice.h"
+#include "app/SourceWalk.h"
+#include "persistence/ZolFile.h"
+#include "platform/Strings.h"
 
 namespace {
 
-std::string ReadStandardInput() {
-  std::string bytes;
-  char buffer[1 << 16];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, got);
-  if (std::ferror(stdin)) throw TalvexError("Cannot read standard input");
-  return bytes;
+void PrintError(const std::string& text) { std::fprintf(stderr, "talvex: %s\n", text.c_str()); }
+
+std::string ConfigurationPath() { return ToUtf8(tZolCfgFile::DefaultLocation()); }
+
+// The files of the run, with their rule files; what could not be gathered is printed and counted.
+struct tGathered {
+  std::vector<tFileJob> Jobs;
+  int Problems = 0;
+  bool Usage = false;
+};
+
+tGathered Gather(const tOptions& options, tRuleChoice& choice, tRuleLibrary& library) {
+  tGathered gathered;
+  std::vector<std::string> paths = options.Paths;
+  if (paths.empty() && !options.StdinFilePath.empty() && options.FilesFrom.empty()) paths.push_back("-");
+  if (!options.FilesFrom.empty()) {
+    tListedPaths listed = ReadFilesFrom(options.FilesFrom);
+    for (const tWalkProblem& problem : listed.Problems) PrintError(problem.Path + ": " + problem.Message);
+    gathered.Problems += static_cast<int>(listed.Problems.size());
+    for (std::string& path : listed.Paths) paths.push_back(std::move(path));
+  }
+  const bool fromStdin = std::find(paths.begin(), paths.end(), "-") != paths.end();
+  if (fromStdin && (paths.size() > 1 || options.FilesFrom == "-")) {
+    PrintError("standard input (-) cannot be formatted together with other files");
+    gathered.Usage = true;
+    return gathered;
+  }
+  if (fromStdin) {
+    tFileJob job{"-", options.StdinFilePath, nullptr};
+    // Without a path to stand for, standard input takes its rule file from the current folder.
+    job.Rules = &library.Get(choice.For(job.StandsFor.empty() ? "./-" : job.StandsFor).Path);
+    gathered.Jobs.push_back(job);
+    return gathered;
+  }
+  if (!options.StdinFilePath.empty()) {
+    PrintError("--stdin-filepath is for standard input (-)");
+    gathered.Usage = true;
+    return gathered;
+  }
+  tWalkOptions walk;
+  walk.Excludes = options.Excludes;
+  tWalkResult found = CollectSources(paths, walk);
+  for (const tWalkProblem& problem : found.Problems) PrintError(problem.Path + ": " + problem.Message);
+  gathered.Problems += static_cast<int>(found.Problems.size());
+  for (tSourcePath& file : found.Files) {
+    tFileJob job{std::move(file.Path), std::string(), nullptr};
+    job.StandsFor = job.Path;
+    job.Rules = &library.Get(choice.For(job.Path).Path);
+    gathered.Jobs.push_back(std::move(job));
+  }
+  return gathered;
 }
 
-void WriteStandardOutput(const std::vector<std::string>& pieces) {
-  for (const std::string& bytes : pieces)
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
-      throw TalvexError("Cannot write standard output");
-  if (std::fflush(stdout) != 0) throw TalvexError("Cannot write standard output");
+// Each rule file that cannot be used is told once, before any file is formatted.
+void ReportRuleFiles(const std::vector<tFileJob>& jobs) {
+  std::vector<const tLoadedRules*> told;
+  for (const tFileJob& job : jobs) {
+    if (job.Rules->Table || std::find(told.begin(), told.end(), job.Rules) != told.end()) continue;
+    told.push_back(job.Rules);
+    PrintError(job.Rules->Error);
+  }
 }
 
-// The text's lines encoded as the writer would write them.
-std::vector<std::string> EncodeText(StringView text, bool keepUtf8) {
-  textfile::LineEncoder encoder(keepUtf8);
-  textfile::ForEachLine(text, [&](StringView line) { encoder.Add(line); });
-  return encoder.Finish();
+int Jobs(const tOptions& options, size_t files) {
+  int jobs = options.Jobs > 0 ? options.Jobs : static_cast<int>(std::thread::hardware_concurrency());
+  if (jobs < 1) jobs = 1;
+  return static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), files));
 }
 
-// A rule file named on the command line must be there and be a rule file: formatting silently
-// with the initial rules instead would look like success.
-void OpenNamedRuleFile(const String& path) {
-  tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
-  tErrorList errors;
-  ruleSet.SetErrors(&errors);
-  ruleSet.Open(path);
-  ruleSet.SetErrors(nullptr);
-  if (!ruleSet.ReadFailure().empty()) throw TalvexError(ruleSet.ReadFailure());
-  for (const tError& error : errors)
-    if (error.Message == u"Error - wrong file" || error.Message == u"Empty File")
-      throw TalvexError(path + u": not a rule file (" + error.Message + u")");
+// One file's result while it waits for its turn to be printed.
+struct tSlot {
+  tHeldReport Report;
+  tFileOutcome Outcome;
+  bool Done = false;
+};
+
+// Formats the files on worker threads; the calling thread prints each file's report in the
+// order of the files as soon as that file is done.
+void FormatInParallel(const std::vector<tFileJob>& jobs, const tFileSettings& settings, int threads,
+                      tProgress& progress) {
+  std::vector<tSlot> slots(jobs.size());
+  std::atomic<size_t> next{0};
+  std::mutex mutex;
+  std::condition_variable done;
+  {
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < threads; ++t) {
+      workers.emplace_back([&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+          tSlot& slot = slots[i];
+          slot.Outcome = FormatFile(jobs[i], settings, slot.Report);
+          progress.FileDone(slot.Outcome.Bytes, slot.Outcome.Changed, slot.Outcome.Failed);
+          std::lock_guard lock(mutex);
+          slot.Done = true;
+          done.notify_all();
+        }
+      });
+    }
+    for (tSlot& slot : slots) {
+      std::unique_lock lock(mutex);
+      // Woken now and then while a long file runs, so the progress line keeps moving.
+      while (!done.wait_for(lock, std::chrono::milliseconds(100), [&] { return slot.Done; })) {
+        lock.unlock();
+        progress.Tick();
+        lock.lock();
+      }
+      lock.unlock();
+      progress.PrintAbove([&] { slot.Report.Flush(); });
+      slot.Report = tHeldReport();
+    }
+  }
 }
 
-void PrintTrace(const tTraceEvent& event) {
-  const tBeautifierRule& rule = *event.Rule;
-  std::fprintf(stderr, "talvex: trace: %d:%d \"%s\": section \"%s\", rule %d: %s %s\n", event.Line,
-               event.Column, ToUtf8(event.Text).c_str(), ToUtf8(event.Section->GetName()).c_str(),
-               event.RulePosition, ToUtf8(rule.RuleAction->GetValue()).c_str(),
-               ToUtf8(rule.RuleActionParm->GetValue()).c_str());
+void FormatInTurn(const std::vector<tFileJob>& jobs, const tFileSettings& settings, tProgress& progress) {
+  for (const tFileJob& job : jobs) {
+    tDirectReport report;
+    const tFileOutcome outcome = FormatFile(job, settings, report);
+    std::fflush(stdout);
+    progress.FileDone(outcome.Bytes, outcome.Changed, outcome.Failed);
+  }
 }
 
 }  // namespace
 
-void RunCommandLine(const tCommandLine& command) {
-  const bool fromStdin = command.File == u"-";
-  // The text is held once, whole; the token list views it and the written lines go straight
-  // into encoded bytes, so a large file is never held as separate lines.
-  String text;
-  bool keepUtf8 = false;
-  {
-    const std::string bytes = fromStdin ? ReadStandardInput() : textfile::ReadBytes(command.File);
-    keepUtf8 = textfile::HasUtf8Mark(bytes);
-    text = textfile::DecodeBytes(bytes);
+int RunFormat(const tOptions& options) {
+  tRuleChoice choice(options.RuleFile, ConfigurationPath());
+  tRuleLibrary library;
+  tGathered gathered = Gather(options, choice, library);
+  if (gathered.Usage) return kExitUsageOrError;
+  const std::vector<tFileJob>& jobs = gathered.Jobs;
+  if (options.Mode == tMode::Stdout && jobs.size() > 1) {
+    PrintError("--stdout takes one file; " + std::to_string(jobs.size()) + " were given");
+    return kExitUsageOrError;
   }
-  const bool toStdout = command.ToStdout || fromStdin;
-  if (!toStdout) textfile::WriteBytes(command.File + u".bak", EncodeText(text, keepUtf8));
+  ReportRuleFiles(jobs);
 
-  // The configuration creates the current rule set and opens the rule file it names.
-  auto configuration = tZolBaseProperty::MakeRoot<tBeautifierCfgFile>();
-  if (command.RuleFile.empty())
-    configuration->Open(String());
+  tFileSettings settings;
+  settings.Mode = options.Mode;
+  if (jobs.size() == 1 && jobs.front().Path == "-" && settings.Mode == tMode::Write) settings.Mode = tMode::Stdout;
+  settings.NoBackup = options.NoBackup;
+  settings.Quiet = options.Quiet;
+  settings.Trace = options.Trace;
+  settings.Colour = options.Colour == tColour::Always || (options.Colour == tColour::Auto && ::isatty(STDOUT_FILENO));
+
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  tProgress progress(jobs.size(), 0, terminal && !options.Quiet, tProgress::Writer(stderr));
+  const int threads = Jobs(options, jobs.size());
+  if (threads > 1)
+    FormatInParallel(jobs, settings, threads, progress);
   else
-    OpenNamedRuleFile(command.RuleFile);
+    FormatInTurn(jobs, settings, progress);
+  progress.Finish();
 
-  tRunContext context;
-  if (!fromStdin) {
-    context.SourceFolder = paths::ExtractFilePath(command.File);
-    context.SourceFileName = paths::ExtractFileName(command.File);
-  }
-  if (command.Trace) context.Trace = PrintTrace;
-  const tRuleTable rules(EnsureCurrentRuleSet());
-  textfile::LineEncoder encoder(keepUtf8);
-  BeautifyText(rules, text, [&](StringView line) { encoder.Add(line); }, context);
-  String().swap(text);
-  const std::vector<std::string> pieces = encoder.Finish();
+  tRunTally tally = progress.Tally();
+  const bool check = settings.Mode == tMode::Check || settings.Mode == tMode::Diff;
+  if (!options.Quiet && (terminal || options.Verbose) && settings.Mode != tMode::Stdout)
+    std::fprintf(stderr, "%s\n", SummaryLine(check ? tRunKind::Check : tRunKind::Format, tally).c_str());
+  const bool failed = tally.Failed > 0 || gathered.Problems > 0;
+  if (check) return failed ? kExitUsageOrError : tally.Changed > 0 ? kExitFailure : kExitOk;
+  return failed ? kExitFailure : kExitOk;
+}
 
-  if (toStdout)
-    WriteStandardOutput(pieces);
-  else
-    textfile::WriteBytes(command.File, pieces);
+int RunWhichRules(const tOptions& options) {
+  tRuleChoice choice(options.RuleFile, ConfigurationPath());
+  const tRuleSource source = choice.For(options.WhichRules);
+  std::printf("%s\n  %s\n", source.Path.c_str(), source.Origin.c_str());
+  return kExitOk;
 }

@@ -1,25 +1,13 @@
-// UnitMain: the command-line run. Reformats one source file: its lines are read, a backup
-// "<file>.bak" is written before anything else, the configuration beside the program and the
-// rule file it names are loaded (or the rule file given with --rules), the beautifier run
-// rebuilds the lines, and the result replaces the file (or goes to standard output).
-// Failures are thrown as TalvexError; nothing here exits.
+// UnitMain: the command-line run. Gathers the files that the paths name, chooses and loads each
+// file's rule file once, formats the files on worker threads (FormatFile), and prints each
+// file's messages and results in the order of the files, then a summary. Answers the exit code;
+// nothing here exits, and a file that fails does not stop the others.
 #pragma once
 
-#include "platform/Strings.h"
+#include "app/Options.h"
 
-struct tCommandLine {
-  String File;         ///< the source file; "-" reads standard input
-  String RuleFile;     ///< --rules: use this rule file instead of the configured one
-  bool ToStdout = false;  ///< --stdout: write the result to standard output, keep the file
-  bool Trace = false;     ///< --trace: report every rule that acts on standard error
-};
+/// Formats the files the options name; answers the exit code (see Options.h).
+int RunFormat(const tOptions& options);
 
-/// Reformats the file the command line names.
-void RunCommandLine(const tCommandLine& command);
-
-/// Reformats the file at `path` in place, keeping the text as read in `path` + ".bak".
-inline void RunCommandLine(const String& path) {
-  tCommandLine command;
-  command.File = path;
-  RunCommandLine(command);
-}
+/// --which-rules: prints the rule file a path would be formatted with, and why.
+int RunWhichRules(const tOptions& options);

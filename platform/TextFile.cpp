@@ -125,7 +125,7 @@ namespace {
 constexpr size_t kPieceSize = size_t(1) << 20;
 }  // namespace
 
-LineEncoder::LineEncoder(bool keepUtf8) : utf8_(keepUtf8) {
+LineEncoder::LineEncoder(bool keepUtf8, std::string_view lineEnd) : utf8_(keepUtf8), lineEnd_(lineEnd) {
   if (utf8_) Piece(3) += "\xEF\xBB\xBF";
 }
 
@@ -138,10 +138,11 @@ std::string& LineEncoder::Piece(size_t room) {
 }
 
 void LineEncoder::Add(StringView line) {
+  const size_t endSize = lineEnd_.size();
   if (!utf8_) {
-    std::string& out = Piece(line.size() + 2);
+    std::string& out = Piece(line.size() + endSize);
     const size_t start = out.size();
-    out.resize(start + line.size() + 2);
+    out.resize(start + line.size() + endSize);
     char* to = out.data() + start;
     for (char16_t c : line) {
       if (c < 0x80) {
@@ -157,14 +158,13 @@ void LineEncoder::Add(StringView line) {
       }
       *to++ = static_cast<char>(b);
     }
-    *to++ = '\r';
-    *to++ = '\n';
+    for (char c : lineEnd_) *to++ = c;
     return;
   }
   std::string bytes = ToUtf8(line);
-  std::string& out = Piece(bytes.size() + 2);
+  std::string& out = Piece(bytes.size() + endSize);
   out += bytes;
-  out += "\r\n";
+  out += lineEnd_;
 }
 
 // Every character so far came from Windows-1252, so the bytes so far decode back to the lines

@@ -59,12 +59,24 @@ void ForEachLine(View text, Add&& add) {
   if (start < n) add(text.substr(start));
 }
 
+/// The line end a text uses: the first one in it (CR LF, a lone CR or a lone LF), or LF for a
+/// text without any. Works on bytes and on characters.
+template <typename View>
+std::string_view LineEndOf(View text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') return "\n";
+    if (text[i] == '\r') return i + 1 < text.size() && text[i + 1] == '\n' ? "\r\n" : "\r";
+  }
+  return "\n";
+}
+
 /// Encodes lines one at a time into the bytes EncodeLines gives for the same lines, so a writer
 /// can hand over each line as it makes it instead of holding them all. The bytes come in pieces
-/// of about a megabyte: a large text is never held twice while its buffer grows.
+/// of about a megabyte: a large text is never held twice while its buffer grows. Every line is
+/// followed by the line end given (CR LF unless told otherwise).
 class LineEncoder {
  public:
-  explicit LineEncoder(bool keepUtf8 = false);
+  explicit LineEncoder(bool keepUtf8 = false, std::string_view lineEnd = "\r\n");
   void Add(StringView line);
   /// The encoded text, in order. The encoder is empty afterwards.
   std::vector<std::string> Finish();
@@ -74,6 +86,7 @@ class LineEncoder {
   std::string& Piece(size_t room);
 
   bool utf8_;
+  std::string lineEnd_;
   std::vector<std::string> pieces_;
 };
 

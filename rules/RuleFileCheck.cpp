@@ -162,8 +162,25 @@ StringList RuleValueEscapeProblems(StringView value) {
   return problems;
 }
 
-std::vector<tRuleFileProblem> CheckRuleFile(const String& path) {
-  tProblems problems;
+String ProblemText(const String& path, const tRuleFileProblem& problem) {
+  if (problem.Line > 0) return path + u":" + IntToStr(problem.Line) + u": " + problem.Message;
+  return path + u": " + problem.Message;
+}
+
+tRuleFileLoad::tRuleFileLoad() = default;
+tRuleFileLoad::tRuleFileLoad(tRuleFileLoad&&) noexcept = default;
+tRuleFileLoad& tRuleFileLoad::operator=(tRuleFileLoad&&) noexcept = default;
+tRuleFileLoad::~tRuleFileLoad() = default;
+
+const tRuleFileProblem* tRuleFileLoad::FirstError() const {
+  for (const tRuleFileProblem& problem : Problems)
+    if (!problem.IsWarning()) return &problem;
+  return nullptr;
+}
+
+tRuleFileLoad LoadRuleFile(const String& path) {
+  tRuleFileLoad result;
+  tProblems& problems = result.Problems;
   tLoadedRuleFile file;
   bool loaded = true;
   try {
@@ -172,17 +189,28 @@ std::vector<tRuleFileProblem> CheckRuleFile(const String& path) {
     problems.push_back({LineOfLoadFailure(path), e.Message()});
     loaded = false;
   }
-  if (!file.RuleSet->ReadFailure().empty()) return {{0, file.RuleSet->ReadFailure()}};
+  result.RuleSet = std::move(file.RuleSet);
+  if (!result.RuleSet->ReadFailure().empty()) {
+    result.Status = tRuleFileLoad::tStatus::Unreadable;
+    problems = {{0, result.RuleSet->ReadFailure()}};
+    return result;
+  }
   for (const tError& error : file.Errors) problems.push_back({LineOfReaderError(error), error.Message});
   if (loaded && file.Accepted) {
     tTreeChecker checker(file.Lines, problems);
-    const tBeautifierRuleBlockArray& sections = *file.RuleSet->RuleBlocks;
+    const tBeautifierRuleBlockArray& sections = *result.RuleSet->RuleBlocks;
     for (int s = 0; s < sections.SectionCount(); ++s) checker.CheckSection(sections.GetSection(s));
   }
   std::stable_sort(problems.begin(), problems.end(),
                    [](const tRuleFileProblem& a, const tRuleFileProblem& b) { return a.Line < b.Line; });
-  return problems;
+  if (loaded && !file.Accepted)
+    result.Status = tRuleFileLoad::tStatus::NotRuleFile;
+  else if (result.FirstError())
+    result.Status = tRuleFileLoad::tStatus::Damaged;
+  return result;
 }
+
+std::vector<tRuleFileProblem> CheckRuleFile(const String& path) { return LoadRuleFile(path).Problems; }
 
 StringList CanonicalRuleFile(const String& path) {
   tLoadedRuleFile file;

@@ -1,5 +1,5 @@
-// Checking a rule file, and showing it as the program understands it: the two services behind
-// "talvex --lint-rules" and "talvex --canonical-rules".
+// Loading a rule file for a run, checking it, and showing it as the program understands it: the
+// services behind formatting, "talvex --lint-rules" and "talvex --canonical-rules".
 //
 // CheckRuleFile reports what the reader finds (syntax, unexpected lines, a wrong header, ...)
 // and then what the reader lets pass but a run or the editor would trip over: rule values with
@@ -7,9 +7,13 @@
 // are no integers, and section references that name no section.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Strings.h"
+
+class tBeautifierFile;
 
 /// One problem of a rule file.
 struct tRuleFileProblem {
@@ -20,8 +24,35 @@ struct tRuleFileProblem {
   bool IsWarning() const;
 };
 
-/// The problems of the rule file at path, in the order of the file where lines are known. A
-/// file that cannot be read gives one problem without a line, carrying the platform's message.
+/// "PATH:LINE: message", or "PATH: message" for a problem without a line: as lint prints it.
+String ProblemText(const String& path, const tRuleFileProblem& problem);
+
+/// A rule file read into a rule set of its own, with everything reading and checking it found.
+struct tRuleFileLoad {
+  enum class tStatus : uint8_t {
+    Loaded,       ///< read, with warnings at most
+    Unreadable,   ///< no such file, a folder, no permission: one problem without a line
+    NotRuleFile,  ///< the file is no rule file (another header, empty)
+    Damaged,      ///< a rule file with a problem worse than a warning
+  };
+  tStatus Status = tStatus::Loaded;
+  std::unique_ptr<tBeautifierFile> RuleSet;  ///< what was read, also on failure; never null
+  std::vector<tRuleFileProblem> Problems;    ///< in the order of the file, where lines are known
+
+  tRuleFileLoad();
+  tRuleFileLoad(tRuleFileLoad&&) noexcept;
+  tRuleFileLoad& operator=(tRuleFileLoad&&) noexcept;
+  ~tRuleFileLoad();
+
+  bool Loaded() const { return Status == tStatus::Loaded; }
+  /// The first problem worse than a warning; none for a loaded file.
+  const tRuleFileProblem* FirstError() const;
+};
+
+/// Reads and checks the rule file at path. A run may use the rule set only when it Loaded().
+tRuleFileLoad LoadRuleFile(const String& path);
+
+/// The problems of the rule file at path (LoadRuleFile's).
 std::vector<tRuleFileProblem> CheckRuleFile(const String& path);
 
 /// The messages of the malformed backslashes in a rule value (the matcher's two messages), one

@@ -398,6 +398,9 @@ class tBeautifierCfgFile : public tZolCfgFile {
  public:
   tBeautifierFileName* RuleFile = nullptr;  // "Rule File"
   tMemoProperty* TestFile = nullptr;        // "Test File"
+  /// Whether setting "Rule File" opens the current rule set (the editor's way). The command
+  /// line only asks which file the configuration names, and loads it itself.
+  bool OpensRuleSet = true;
 
   /// Opens fileName, or the configuration's location when it is empty (a missing file there is
   /// no error). When no file exists at the resulting FileName, "Rule File" becomes the

@@ -6,6 +6,8 @@
 
 void tBeautifierFileName::SetValue(const String& text) {
   tZolTextProperty::SetValue(text);
+  const auto* cfg = dynamic_cast<const tBeautifierCfgFile*>(OwningFile());
+  if (cfg && !cfg->OpensRuleSet) return;
   tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
   if (text.empty() && IsConstructing()) return;
   ruleSet.Open(ResolvedPath(text));

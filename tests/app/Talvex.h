@@ -1,5 +1,6 @@
 // Runs the built talvex program the way a user does, from a copy of it in a folder of its own, so
-// that the configuration and the default rule file beside it are the test's own.
+// that the configuration and the default rule file beside it are the test's own. The copy starts
+// with a rule file of one empty global section beside it, and no configuration.
 #pragma once
 
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "rules/RuleText.h"
 
 struct RunResult {
   int exitCode;
@@ -19,6 +21,7 @@ class TalvexProgram {
  public:
   TalvexProgram() {
     std::filesystem::copy_file(TALVEX_BINARY, Path());
+    folder_.Write("TalvexBeautifier.tvx", RuleText({{"Global", 2, {}}}));
   }
   /// Where the copy sits; its configuration is this path with ".cfg".
   std::filesystem::path Path() const { return folder_.File("talvex"); }
@@ -42,7 +45,7 @@ class TalvexProgram {
   TempFolder folder_;
 };
 
-/// talvex with no configuration and no default rule file: the initial rule set.
+/// talvex with no configuration and a default rule file without rules.
 inline RunResult RunTalvex(const TempFolder& folder, const std::string& arguments, const std::string& input = "") {
   static const TalvexProgram program;
   return program.Run(folder, arguments, input);

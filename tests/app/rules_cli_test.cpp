@@ -80,21 +80,25 @@ TEST(RulesCommandLine, ErrorsLeaveTheSourceAsItWas) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "talvex: a.pas: List index out of bounds (-1)\n");
   EXPECT_EQ(work.Read("a.pas"), kSource);
-  EXPECT_EQ(work.Read("a.pas.bak"), kSource);  // written before the rules were loaded
+  EXPECT_FALSE(work.Exists("a.pas.bak"));  // a backup goes with a written result only
 
-  r = RunTalvex(work, "--rules missing.tvx a.pas");
+  // A rule file that cannot be used is named once, and no file is formatted with it.
+  work.Write("b.pas", kSource);
+  r = RunTalvex(work, "--rules missing.tvx a.pas b.pas");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err.rfind("talvex: a.pas: Cannot open file \"missing.tvx\"", 0), 0u) << r.err;
+  EXPECT_EQ(r.err, "talvex: missing.tvx: Cannot open file \"missing.tvx\". No such file or directory\n");
   EXPECT_EQ(work.Read("a.pas"), kSource);
 
   work.Write("notrules.tvx", "unit NotRules;\r\n");
   r = RunTalvex(work, "--rules notrules.tvx a.pas");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("not a rule file"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "talvex: notrules.tvx: not a rule file (Error - wrong file)\n");
 
   r = RunTalvex(work, "--bogus a.pas");
   EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err.rfind("talvex: The following argument was not expected: --bogus\n", 0), 0u) << r.err;
   EXPECT_EQ(work.Read("a.pas"), kSource);
+  EXPECT_FALSE(work.Exists("a.pas.bak"));
 }
 
 TEST(RulesCommandLine, PrivatePragmaKeepsTheSourcesWordsBesideIt) {
@@ -103,7 +107,7 @@ TEST(RulesCommandLine, PrivatePragmaKeepsTheSourcesWordsBesideIt) {
   work.Write("Unit1.pas", "{#private}\nbegin Zeta; alpha; ZETA; END\n");
   const RunResult r = RunTalvex(work, "--rules rules.tvx Unit1.pas");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(work.Read("Unit1.pas"), "{#private}\r\nBegin Zeta; alpha; Zeta; END\r\n");
+  EXPECT_EQ(work.Read("Unit1.pas"), "{#private}\nBegin Zeta; alpha; Zeta; END\n");
   EXPECT_EQ(work.Read("Unit1.cap"), "alpha\r\nEND\r\nZeta\r\n");
 }
 

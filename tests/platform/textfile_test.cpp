@@ -82,6 +82,32 @@ TEST(TextFile, EncodingLineByLineGivesTheBytesOfTheWholeList) {
           << lines.size() << " lines, keepUtf8 " << keepUtf8;
 }
 
+TEST(TextFile, TheFirstLineEndDecidesTheConventionAndTheEncoderWritesIt) {
+  struct Case {
+    const char* text;
+    const char* lineEnd;
+  };
+  const Case cases[] = {
+      {"", "\n"},          {"no end", "\n"},          {"a\r\nb\nc\r", "\r\n"},
+      {"a\nb\r\n", "\n"},  {"a\rb\r\n", "\r"},         {"a\r", "\r"},
+      {"\r\n", "\r\n"},     {"x\r\r\n", "\r"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(textfile::LineEndOf(std::string_view(c.text)), c.lineEnd) << c.text;
+    EXPECT_EQ(textfile::LineEndOf(StringView(FromUtf8(c.text))), c.lineEnd) << c.text;
+  }
+  for (const std::string_view lineEnd : {"\n", "\r", "\r\n"}) {
+    for (const bool keepUtf8 : {false, true}) {
+      textfile::LineEncoder encoder(keepUtf8, lineEnd);
+      for (const String& line : StringList{u"a", u"", u"\u00E9"}) encoder.Add(line);
+      std::string bytes;
+      for (const std::string& piece : encoder.Finish()) bytes += piece;
+      const std::string e(lineEnd);
+      EXPECT_EQ(bytes, (keepUtf8 ? "\xEF\xBB\xBF" "a" + e + e + "\xC3\xA9" + e : "a" + e + e + "\xE9" + e));
+    }
+  }
+}
+
 TEST(TextFile, WritesAtomicallyKeepingPermissions) {
   TempFolder dir;
   const auto path = dir.File("unit.pas");

@@ -1,0 +1,101 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: talvex [options] PATH...      format Pascal files and folders in place (keeps FILE.bak)\n"
+    "       talvex --check PATH...        list the files that would change\n"
+    "       talvex --diff PATH...         show what would change as a unified diff\n"
+    "       talvex [options] -            standard input to standard output\n"
+    "       talvex --lint-rules FILE.tvx  list the problems of a rule file\n"
+    "       talvex --canonical-rules FILE.tvx\n"
+    "       talvex --which-rules PATH\n";
+
+constexpr const char* kOptions =
+    "\n"
+    "  PATH                        a source file (always formatted), or a folder, walked for\n"
+    "                              .pas .pp .p .inc .dpr .lpr .dpk files; hidden and version\n"
+    "                              control folders are skipped; - is standard input\n"
+    "  --files-from FILE           also format the paths listed in FILE, one per line (- reads\n"
+    "                              them from standard input)\n"
+    "  --check                     write nothing; print the path of each file that would change\n"
+    "  --diff                      write nothing; print a unified diff of each file that would\n"
+    "                              change (patch -p1 applies it)\n"
+    "  --stdout                    write the result of the one file to standard output; the file\n"
+    "                              stays as it is\n"
+    "  --stdin-filepath PATH       format standard input (-) as if it were PATH: its rule file\n"
+    "                              and capitalisation lists are found from PATH\n"
+    "  --rules FILE.tvx            format every file by this rule file\n"
+    "  --exclude GLOB              skip what GLOB matches in the folders walked (gitignore syntax;\n"
+    "                              repeatable); a .talvexignore file does the same\n"
+    "  --no-backup                 write no FILE.bak\n"
+    "  -j, --jobs N                format with N threads (default: one per core)\n"
+    "  -q, --quiet                 print nothing but errors\n"
+    "  --verbose                   print the summary also when standard error is no terminal\n"
+    "  --color WHEN                colour diffs: auto (on a terminal), always or never\n"
+    "  --trace                     report every rule that acts on standard error: line and\n"
+    "                              column, token, section, rule position, action and parm\n"
+    "  --which-rules PATH          print the rule file PATH would be formatted with, and why\n"
+    "  --lint-rules FILE.tvx       print every problem of the rule file as FILE:LINE: message;\n"
+    "                              exit 1 when one of them is worse than a warning\n"
+    "  --canonical-rules FILE.tvx  print the rule file as talvex saves it\n"
+    "  --help                      show this text\n"
+    "  --version                   show the version\n"
+    "\n"
+    "Rule files: --rules, else talvex.tvx in the file's folder or the nearest folder above it,\n"
+    "else the rule file that the configuration beside the program names (the program's path\n"
+    "with \".cfg\"), else TalvexBeautifier.tvx beside the program.\n"
+    "\n"
+    "A file whose result equals its bytes is left alone. A file keeps its line ends (the first\n"
+    "one decides; LF where it has none).\n"
+    "\n"
+    "Exit status: 0 when all went well; 1 when a file could not be formatted, or, with --check\n"
+    "or --diff, when a file would change; 2 for a usage error, or, with --check or --diff, when\n"
+    "a file could not be formatted.\n";
+
+}  // namespace
+
+std::string UsageText() { return kUsage; }
+
+std::string HelpText() { return std::string(kUsage) + kOptions; }
+
+std::optional<std::string> ParseOptions(int argc, char** argv, tOptions& options) {
+  CLI::App app("talvex");
+  app.set_help_flag();  // the help text is our own
+  app.allow_windows_style_options(false);
+  bool check = false, diff = false, toStdout = false;
+  std::string colour = "auto";
+  app.add_option("paths", options.Paths);
+  app.add_option("--files-from", options.FilesFrom);
+  app.add_flag("--check", check);
+  app.add_flag("--diff", diff);
+  app.add_flag("--stdout", toStdout);
+  app.add_option("--stdin-filepath", options.StdinFilePath);
+  app.add_option("--rules", options.RuleFile);
+  app.add_option("--exclude", options.Excludes)
+      ->type_size(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_flag("--no-backup", options.NoBackup);
+  app.add_option("-j,--jobs", options.Jobs)->check(CLI::Range(1, 1024));
+  app.add_flag("-q,--quiet", options.Quiet);
+  app.add_flag("--verbose", options.Verbose);
+  app.add_option("--color,--colour", colour)->check(CLI::IsMember({"auto", "always", "never"}));
+  app.add_flag("--trace", options.Trace);
+  app.add_option("--which-rules", options.WhichRules);
+  app.add_option("--lint-rules", options.LintRules);
+  app.add_option("--canonical-rules", options.CanonicalRules);
+  app.add_flag("--help", options.Help);
+  app.add_flag("--version", options.Version);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return std::string(e.what());
+  }
+  if (check + diff + toStdout > 1) return "--check, --diff and --stdout exclude each other";
+  options.Mode = check ? tMode::Check : diff ? tMode::Diff : toStdout ? tMode::Stdout : tMode::Write;
+  options.Colour = colour == "always" ? tColour::Always : colour == "never" ? tColour::Never : tColour::Auto;
+  return std::nullopt;
+}

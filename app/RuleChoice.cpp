@@ -1,0 +1,96 @@
+#include "app/RuleChoice.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/Strings.h"
+#include "rules/UnitFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// The folder a source belongs to, absolute and without "." or ".." steps, so that sources in one
+// folder share one look-up however they were named.
+std::string FolderOf(const std::string& sourcePath) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(fs::path(sourcePath), error);
+  if (error) absolute = fs::path(sourcePath);
+  return absolute.lexically_normal().parent_path().string();
+}
+
+}  // namespace
+
+tRuleChoice::tRuleChoice(std::string rulesOption, std::string configuration)
+    : rulesOption_(std::move(rulesOption)), configuration_(std::move(configuration)) {}
+
+tRuleSource tRuleChoice::For(const std::string& sourcePath) {
+  if (!rulesOption_.empty()) return {rulesOption_, "given with --rules"};
+  if (std::optional<std::string> project = ProjectFile(FolderOf(sourcePath)))
+    return {*project, std::string("the nearest ") + kProjectRuleFileName + " above " + sourcePath};
+  return Configured();
+}
+
+std::optional<std::string> tRuleChoice::ProjectFile(const std::string& folder) {
+  if (const auto known = projectFiles_.find(folder); known != projectFiles_.end()) return known->second;
+  std::optional<std::string> found;
+  const fs::path here(folder);
+  const std::string candidate = (here / kProjectRuleFileName).string();
+  if (IsFile(candidate))
+    found = candidate;
+  else if (here.has_parent_path() && here.parent_path() != here)
+    found = ProjectFile(here.parent_path().string());
+  projectFiles_.emplace(folder, found);
+  return found;
+}
+
+// The configuration is read only for the name of its rule file; the run loads that file itself.
+const tRuleSource& tRuleChoice::Configured() {
+  if (configured_) return *configured_;
+  auto cfg = tZolBaseProperty::MakeRoot<tBeautifierCfgFile>(FromUtf8(configuration_));
+  cfg->OpensRuleSet = false;
+  const bool hasConfiguration = IsFile(configuration_);
+  cfg->Open(String());
+  String named = cfg->RuleFile->GetValue();
+  if (named.empty()) named = String(kDefaultRuleFileName);
+  const std::string path = ToUtf8(cfg->RuleFile->ResolvedPath(named));
+  configured_ = tRuleSource{path, hasConfiguration ? "named by the configuration " + configuration_
+                                                   : "the default beside the program; there is no configuration " +
+                                                         configuration_};
+  return *configured_;
+}
+
+std::unique_ptr<tLoadedRules> LoadRules(const std::string& path) {
+  auto rules = std::make_unique<tLoadedRules>();
+  rules->Path = path;
+  rules->Load = LoadRuleFile(FromUtf8(path));
+  if (rules->Load.Loaded()) {
+    rules->Table = std::make_unique<tRuleTable>(*rules->Load.RuleSet);
+    return rules;
+  }
+  const tRuleFileProblem* problem = rules->Load.FirstError();
+  const std::string message = problem ? ToUtf8(problem->Message) : std::string();
+  switch (rules->Load.Status) {
+    case tRuleFileLoad::tStatus::Unreadable:
+      rules->Error = path + ": " + message;
+      break;
+    case tRuleFileLoad::tStatus::NotRuleFile:
+      rules->Error = path + ": not a rule file" + (message.empty() ? "" : " (" + message + ")");
+      break;
+    default:
+      rules->Error = ToUtf8(ProblemText(FromUtf8(path), *problem));
+  }
+  return rules;
+}
+
+const tLoadedRules& tRuleLibrary::Get(const std::string& path) {
+  std::unique_ptr<tLoadedRules>& slot = loaded_[path];
+  if (!slot) slot = LoadRules(path);
+  return *slot;
+}
