@@ -20,7 +20,10 @@ struct RunResult {
 class TalvexProgram {
  public:
   TalvexProgram() {
-    std::filesystem::copy_file(TALVEX_BINARY, Path());
+    // A hard link where the file system allows one: the program is large with debug data.
+    std::error_code error;
+    std::filesystem::create_hard_link(TALVEX_BINARY, Path(), error);
+    if (error) std::filesystem::copy_file(TALVEX_BINARY, Path());
     folder_.Write("TalvexBeautifier.tvx", RuleText({{"Global", 2, {}}}));
   }
   /// Where the copy sits; its configuration is this path with ".cfg".
