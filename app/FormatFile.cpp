@@ -1,12 +1,15 @@
 #include "app/FormatFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "app/RuleChoice.h"
 #include "app/UnifiedDiff.h"
+#include "tokenizer/ProgramCheck.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -42,6 +45,14 @@ std::string Joined(const std::vector<std::string>& pieces) {
   return bytes;
 }
 
+// " (line N)": the first line where two texts differ.
+std::string FirstDifference(std::string_view a, std::string_view b) {
+  int line = 1;
+  for (size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i)
+    if (a[i] == '\n' || (a[i] == '\r' && (i + 1 == a.size() || a[i + 1] != '\n'))) ++line;
+  return " (line " + std::to_string(line) + ")";
+}
+
 std::string TraceLine(const tTraceEvent& event) {
   const tBeautifierRule& rule = *event.Rule;
   return "talvex: trace: " + std::to_string(event.Line) + ":" + std::to_string(event.Column) + " \"" +
@@ -50,10 +61,7 @@ std::string TraceLine(const tTraceEvent& event) {
          ToUtf8(rule.RuleActionParm->GetValue()) + "\n";
 }
 
-// The file's bytes run through its rules: the result's bytes, in pieces.
-std::vector<std::string> Formatted(const tFileJob& job, const tFileSettings& settings, std::string_view bytes,
-                                   tReport& report) {
-  String text = textfile::DecodeBytes(bytes);
+tRunContext ContextFor(const tFileJob& job, const tFileSettings& settings, tReport& report) {
   tRunContext context;
   if (!job.StandsFor.empty()) {
     const String path = FromUtf8(job.StandsFor);
@@ -62,9 +70,55 @@ std::vector<std::string> Formatted(const tFileJob& job, const tFileSettings& set
   }
   context.Warn = [&report](const String& message) { report.Error("talvex: warning: " + ToUtf8(message) + "\n"); };
   if (settings.Trace) context.Trace = [&report](const tTraceEvent& event) { report.Error(TraceLine(event)); };
+  return context;
+}
+
+// The bytes of a text run through the file's rules, in pieces.
+std::vector<std::string> Formatted(const tFileJob& job, std::string_view bytes, const tRunContext& context) {
+  String text = textfile::DecodeBytes(bytes);
   textfile::LineEncoder encoder(textfile::HasUtf8Mark(bytes), textfile::LineEndOf(StringView(text)));
   BeautifyText(*job.Rules->Table, text, [&](StringView line) { encoder.Add(line); }, context);
   return encoder.Finish();
+}
+
+bool HasUtf16Mark(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
+
+std::optional<tProgramChange> ProgramChange(std::string_view bytes, const std::vector<std::string>& result) {
+  const bool resultUtf8 = !result.empty() && textfile::HasUtf8Mark(result.front());
+  if (!HasUtf16Mark(bytes) && resultUtf8 == textfile::HasUtf8Mark(bytes))
+    return FindProgramChange({bytes}, tTextPieces<char>(result.begin(), result.end()), resultUtf8);
+  // The result is in another encoding than the source: both are compared as characters.
+  const String source = textfile::DecodeBytes(bytes);
+  const String formatted = textfile::DecodeBytes(Joined(result));
+  return FindProgramChange({StringView(source)}, {StringView(formatted)});
+}
+
+// The rules that acted on the source token where the program changed (or, when none did, the
+// last one before it), found by running the rules again with a trace; empty when none acted.
+std::string RulesNear(const tFileJob& job, std::string_view bytes, const tProgramChange& change) {
+  const int end = change.Column + std::max<int>(1, static_cast<int>(change.Before.size()));
+  std::vector<std::string> inside;
+  std::string before;
+  tRunContext context;
+  context.Trace = [&](const tTraceEvent& event) {
+    const std::string rule = "rule " + std::to_string(event.RulePosition) + " of section \"" +
+                             ToUtf8(event.Section->GetName()) + "\" (" + ToUtf8(event.Rule->RuleAction->GetValue()) +
+                             " " + ToUtf8(event.Rule->RuleActionParm->GetValue()) + ")";
+    if (event.Line == change.Line && event.Column >= change.Column && event.Column < end) {
+      if (inside.size() < 3 && std::find(inside.begin(), inside.end(), rule) == inside.end()) inside.push_back(rule);
+    } else if (event.Line < change.Line || (event.Line == change.Line && event.Column < change.Column)) {
+      before = rule;
+    }
+  };
+  context.Warn = [](const String&) {};
+  try {
+    Formatted(job, bytes, context);
+  } catch (const TalvexError&) {
+  }
+  if (inside.empty()) return before;
+  std::string rules = inside.front();
+  for (size_t i = 1; i < inside.size(); ++i) rules += (i + 1 == inside.size() ? " and " : ", ") + inside[i];
+  return rules;
 }
 
 void Deliver(const tFileJob& job, const tFileSettings& settings, const std::string& bytes,
@@ -118,8 +172,27 @@ tFileOutcome FormatFile(const tFileJob& job, const tFileSettings& settings, tRep
       outcome.Failed = true;
       return outcome;
     }
-    const std::vector<std::string> result = Formatted(job, settings, bytes, report);
+    const std::vector<std::string> result = Formatted(job, bytes, ContextFor(job, settings, report));
     outcome.Changed = !SameBytes(result, bytes);
+    if (outcome.Changed && settings.Verify) {
+      if (const std::optional<tProgramChange> change = ProgramChange(bytes, result)) {
+        const std::string rule = RulesNear(job, bytes, *change);
+        report.Error("talvex: " + name + ":" + std::to_string(change->Line) + ":" + std::to_string(change->Column) +
+                     ": the result would change the program here (\"" + change->Before + "\" became \"" +
+                     change->After + "\")" + (rule.empty() ? "" : ", after " + rule) + "; nothing was written\n");
+        outcome.Failed = true;
+        return outcome;
+      }
+    }
+    if (outcome.Changed && settings.VerifyStable) {
+      const std::vector<std::string> again = Formatted(job, Joined(result), tRunContext());
+      if (!SameBytes(again, Joined(result))) {
+        report.Error("talvex: " + name + ": a second run would change the result again" +
+                     FirstDifference(Joined(result), Joined(again)) + "; the style is not stable here\n");
+        outcome.Failed = true;
+        return outcome;
+      }
+    }
     Deliver(job, settings, bytes, result, outcome.Changed, report);
   } catch (const TalvexError& e) {
     report.Error("talvex: " + name + ": " + ToUtf8(e.Message()) + "\n");

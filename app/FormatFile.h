@@ -60,6 +60,11 @@ struct tFileSettings {
   bool Quiet = false;
   bool Trace = false;
   bool Colour = false;  ///< colour in diffs
+  /// Compare each result's tokens with the source's before it is written or printed, and fail
+  /// the file when they differ (--no-verify turns it off, for speed measurements).
+  bool Verify = true;
+  /// Run the rules again over each result and fail the file when that changes it (--verify-stable).
+  bool VerifyStable = false;
 };
 
 /// What became of one file.

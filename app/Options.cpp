@@ -37,6 +37,10 @@ constexpr const char* kOptions =
     "  --color WHEN                colour diffs: auto (on a terminal), always or never\n"
     "  --trace                     report every rule that acts on standard error: line and\n"
     "                              column, token, section, rule position, action and parm\n"
+    "  --verify-stable             with --check: also format each result a second time and\n"
+    "                              report the files where that changes it again\n"
+    "  --no-verify                 do not compare each result's tokens with the source's before\n"
+    "                              it is written or printed (for speed measurements only)\n"
     "  --which-rules PATH          print the rule file PATH would be formatted with, and why\n"
     "  --lint-rules FILE.tvx       print every problem of the rule file as FILE:LINE: message;\n"
     "                              exit 1 when one of them is worse than a warning\n"
@@ -49,7 +53,8 @@ constexpr const char* kOptions =
     "with \".cfg\"), else TalvexBeautifier.tvx beside the program.\n"
     "\n"
     "A file whose result equals its bytes is left alone. A file keeps its line ends (the first\n"
-    "one decides; LF where it has none).\n"
+    "one decides; LF where it has none). Before a result is written or printed, its tokens are\n"
+    "compared with the source's: a result that would change the program is never written.\n"
     "\n"
     "Exit status: 0 when all went well; 1 when a file could not be formatted, or, with --check\n"
     "or --diff, when a file would change; 2 for a usage error, or, with --check or --diff, when\n"
@@ -84,6 +89,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, tOptions& options
   app.add_flag("--verbose", options.Verbose);
   app.add_option("--color,--colour", colour)->check(CLI::IsMember({"auto", "always", "never"}));
   app.add_flag("--trace", options.Trace);
+  app.add_flag("--no-verify", options.NoVerify);
+  app.add_flag("--verify-stable", options.VerifyStable);
   app.add_option("--which-rules", options.WhichRules);
   app.add_option("--lint-rules", options.LintRules);
   app.add_option("--canonical-rules", options.CanonicalRules);

@@ -28,6 +28,8 @@ struct tOptions {
   bool Quiet = false;                  ///< -q: print nothing but errors
   bool Verbose = false;                ///< --verbose: the summary also when standard error is no terminal
   bool Trace = false;                  ///< --trace: every rule that acts, on standard error
+  bool NoVerify = false;               ///< --no-verify: results are not checked before use
+  bool VerifyStable = false;           ///< --verify-stable: a second run must not change a result
   tColour Colour = tColour::Auto;      ///< --color: colour in diffs
   int Jobs = 0;                        ///< -j: worker threads; 0 for one per core
 

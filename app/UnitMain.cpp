@@ -164,6 +164,8 @@ int RunFormat(const tOptions& options) {
   settings.NoBackup = options.NoBackup;
   settings.Quiet = options.Quiet;
   settings.Trace = options.Trace;
+  settings.Verify = !options.NoVerify;
+  settings.VerifyStable = options.VerifyStable;
   settings.Colour = options.Colour == tColour::Always || (options.Colour == tColour::Auto && ::isatty(STDOUT_FILENO));
 
   const bool terminal = ::isatty(STDERR_FILENO) != 0;

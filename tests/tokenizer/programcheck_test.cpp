@@ -1,0 +1,85 @@
+// Whether a result still holds its source's program: a table of sources and results, each with
+// the change expected (or none), through every way the check reads texts.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/Strings.h"
+#include "tokenizer/ProgramCheck.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  std::string source;
+  std::string result;
+  const char* change;  // "LINE:COLUMN before|after", or nullptr when the program is the same
+};
+
+std::string Describe(const std::optional<tProgramChange>& change) {
+  if (!change) return "same";
+  return std::to_string(change->Line) + ":" + std::to_string(change->Column) + " " + change->Before + "|" +
+         change->After;
+}
+
+// The result cut into pieces of three bytes, as an encoder hands over its output in pieces.
+tTextPieces<char> InPieces(const std::string& text) {
+  tTextPieces<char> pieces;
+  for (size_t i = 0; i < text.size(); i += 3) pieces.push_back(std::string_view(text).substr(i, 3));
+  return pieces;
+}
+
+TEST(ProgramCheck, FindsWhereTheProgramChanged) {
+  const Case cases[] = {
+      {"white space and line ends between tokens", "begin x:=1;\r\nend.", "begin\n  x := 1;\nend.\n", nullptr},
+      {"names and numbers ignore case", "BEGIN x := $ff; END", "begin X := $FF; end", nullptr},
+      {"character codes ignore case", "s := #$0d#$0A;", "s := #$0D#$0a;", nullptr},
+      {"a comment's line ends may change", "{ a\r\n  b }\r\n(* c\r d *)", "{ a\n  b }\n(* c\n d *)", nullptr},
+      {"a range may be spaced", "1..5", "1 .. 5", nullptr},
+      {"a field access may be spaced", "a.b^.c", "a . b ^ . c", nullptr},
+      {"an empty text", "", "\n", nullptr},
+      {"a byte-order mark counts for nothing", "\xEF\xBB\xBFx", "x", nullptr},
+      {"a word split", "begin x := 1; end", "begin x := 1; e nd", "1:15 end|e"},
+      {"two words joined", "a b", "ab", "1:1 a|ab"},
+      {"a real number split", "x := 1.5;", "x := 1. 5;", "1:6 1.5|1"},
+      {"an exponent split", "x := 2e-16;", "x := 2e - 16;", "1:6 2e-16|2e"},
+      {"a symbol split", "a := b", "a : = b", "1:3 :=|:"},
+      {"a string constant split", "s := 'a'#13'b';", "s := 'a' #13'b';", "1:6 'a'#13'b'|'a'"},
+      {"a character code split", "s := #13#10;", "s := #\n13#10;", "1:6 #13#10|#"},
+      {"an escaped name split", "&end := 1;", "& end := 1;", "1:1 &end|&"},
+      {"an underscore name split", "_END := 1;", "_ END := 1;", "1:1 _END|_"},
+      {"case inside a string", "s := 'abc';", "s := 'ABC';", "1:6 'abc'|'ABC'"},
+      {"case inside a comment", "{ note }", "{ NOTE }", "1:1 { note }|{ NOTE }"},
+      {"space inside a string", "s := 'a b';", "s := 'a  b';", "1:6 'a b'|'a  b'"},
+      {"a line comment swallows code", "x; // note\ny;", "x; // note y;", "1:4 // note|// note y;"},
+      {"a comment opened by a join", "a ( *b", "a (*b", "1:3 (|(*b"},
+      {"a token lost at the end", "a b", "a", "1:3 b|"},
+      {"a token added at the end", "a", "a b", "1:2 |b"},
+      {"the position counts lines", "a\r\nb\rc\nd", "a b c e", "4:1 d|e"},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = c.change ? c.change : "same";
+    EXPECT_EQ(Describe(FindProgramChange({c.source}, {c.result}, false)), expected) << c.name;
+    EXPECT_EQ(Describe(FindProgramChange({c.source}, InPieces(c.result), false)), expected) << c.name << ", in pieces";
+    const String source = FromUtf8(c.source);
+    const String result = FromUtf8(c.result);
+    EXPECT_EQ(Describe(FindProgramChange({StringView(source)}, {StringView(result)})), expected)
+        << c.name << ", as characters";
+  }
+}
+
+TEST(ProgramCheck, CountsColumnsInCharactersAndShowsLongTokensShortened) {
+  const std::string source = "s := 'caf\xC3\xA9'; x := y;";
+  EXPECT_EQ(Describe(FindProgramChange({source}, {"s := 'caf\xC3\xA9'; x := z;"}, true)), "1:19 y|z");
+  const std::string comment = "{ " + std::string(100, 'a') + " }";
+  const std::optional<tProgramChange> change = FindProgramChange({comment}, {comment + " x"}, false);
+  ASSERT_TRUE(change);
+  EXPECT_EQ(change->Before, "");
+  EXPECT_EQ(change->After, "x");
+  const std::optional<tProgramChange> longer = FindProgramChange({comment}, {"{ b }"}, false);
+  ASSERT_TRUE(longer);
+  EXPECT_EQ(longer->Before, "{ " + std::string(38, 'a') + "...");
+}
+
+}  // namespace
