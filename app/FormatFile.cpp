@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <vector>
@@ -121,7 +122,20 @@ std::string RulesNear(const tFileJob& job, std::string_view bytes, const tProgra
   return rules;
 }
 
-void Deliver(const tFileJob& job, const tFileSettings& settings, const std::string& bytes,
+// The path a diff names: relative to the current folder where the file is inside it, without
+// "./" steps, so that "patch -p1" and "git apply" run in the current folder find the file.
+std::string DiffPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path shown = fs::path(path).lexically_normal();
+  if (shown.is_absolute()) {
+    std::error_code error;
+    const fs::path relative = shown.lexically_relative(fs::current_path(error));
+    if (!error && !relative.empty() && *relative.begin() != "..") shown = relative;
+  }
+  return shown.generic_string();
+}
+
+void Deliver(const tFileJob& job, const std::string& name, const tFileSettings& settings, const std::string& bytes,
              const std::vector<std::string>& result, bool changed, tReport& report) {
   switch (settings.Mode) {
     case tMode::Write:
@@ -130,11 +144,11 @@ void Deliver(const tFileJob& job, const tFileSettings& settings, const std::stri
       textfile::WriteBytes(FromUtf8(job.Path), result);
       return;
     case tMode::Check:
-      if (changed && !settings.Quiet) report.Output(job.Path + "\n");
+      if (changed && !settings.Quiet) report.Output(name + "\n");
       return;
     case tMode::Diff:
       if (changed)
-        report.Output(UnifiedDiff(bytes, Joined(result), job.Path,
+        report.Output(UnifiedDiff(bytes, Joined(result), DiffPath(name),
                                   settings.Colour ? tDiffColour::Ansi : tDiffColour::Plain));
       return;
     case tMode::Stdout:
@@ -193,7 +207,7 @@ tFileOutcome FormatFile(const tFileJob& job, const tFileSettings& settings, tRep
         return outcome;
       }
     }
-    Deliver(job, settings, bytes, result, outcome.Changed, report);
+    Deliver(job, name, settings, bytes, result, outcome.Changed, report);
   } catch (const TalvexError& e) {
     report.Error("talvex: " + name + ": " + ToUtf8(e.Message()) + "\n");
     outcome.Failed = true;

@@ -33,7 +33,8 @@ tRuleChoice::tRuleChoice(std::string rulesOption, std::string configuration)
 tRuleSource tRuleChoice::For(const std::string& sourcePath) {
   if (!rulesOption_.empty()) return {rulesOption_, "given with --rules"};
   if (std::optional<std::string> project = ProjectFile(FolderOf(sourcePath)))
-    return {*project, std::string("the nearest ") + kProjectRuleFileName + " above " + sourcePath};
+    return {*project, std::string("the project's rule file: the nearest ") + kProjectRuleFileName + " to " +
+                          sourcePath + ", in its folder or above"};
   return Configured();
 }
 

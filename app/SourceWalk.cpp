@@ -113,6 +113,7 @@ class tWalker {
   explicit tWalker(const tWalkOptions& options) : options_(options) {}
 
   void Add(const std::string& argument);
+  void AddListed(const std::string& path);
   tWalkResult Result() && { return std::move(result_); }
 
  private:
@@ -123,8 +124,8 @@ class tWalker {
   void WalkFolder(const std::string& shown, const std::string& absolute, const struct stat& st);
   void Visit(const std::string& shown, const std::string& absolute, const tEntry& entry);
   bool Wanted(std::string_view name, const std::string& absolute, bool isFolder) const;
-  void Report(const std::string& path, std::string message) {
-    result_.Problems.push_back({path, std::move(message)});
+  void Report(const std::string& path, std::string message, bool warning = false) {
+    result_.Problems.push_back({path, std::move(message), warning});
   }
 
   const tWalkOptions& options_;
@@ -137,6 +138,10 @@ class tWalker {
 };
 
 void tWalker::Add(const std::string& argument) {
+  if (argument.empty()) {
+    Report("\"\"", "an empty path names no file");
+    return;
+  }
   if (argument == "-") {
     if (!standardInputListed_) result_.Files.push_back({argument, true});
     standardInputListed_ = true;
@@ -170,7 +175,26 @@ void tWalker::WalkArgument(const std::string& argument, const struct stat& st) {
   for (std::size_t i = 0; i < pushed; ++i) rules_.PopFile();
   // Where something could not be read, its problem says more than this would.
   if (sourcesMet_ == 0 && result_.Problems.size() == problemsBefore)
-    Report(argument, "no Pascal sources found");
+    Report(argument, "no Pascal sources found", true);
+}
+
+// A listed file is asked about with the ignore files of every folder above it, as a walk that
+// reached it would have; --exclude reads as in the current folder.
+void tWalker::AddListed(const std::string& path) {
+  struct stat st;
+  if (path.empty() || path == "-" || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    Add(path);
+    return;
+  }
+  const std::filesystem::path file(path);
+  const std::string folder = AbsoluteFolder(file.has_parent_path() ? file.parent_path().string() : ".");
+  const std::string absolute = Join(folder, file.filename().string());
+  const std::size_t pushed = PushIgnoreFilesAbove(folder);
+  const bool ownFolder = options_.UseIgnoreFiles && PushIgnoreFile(folder, folder);
+  rules_.SetExcludes(AbsoluteFolder("."), options_.Excludes);
+  const bool ignored = rules_.IsIgnored(absolute, false);
+  for (std::size_t i = 0; i < pushed + (ownFolder ? 1 : 0); ++i) rules_.PopFile();
+  if (!ignored) List(path, st, false);
 }
 
 // The ignore files of the folders above a walked one apply to it, as a repository's do to a
@@ -259,8 +283,14 @@ std::string_view JunkIn(std::string_view line) {
 }  // namespace
 
 tWalkResult CollectSources(const std::vector<std::string>& arguments, const tWalkOptions& options) {
+  return CollectSources(arguments, {}, options);
+}
+
+tWalkResult CollectSources(const std::vector<std::string>& arguments, const std::vector<std::string>& listed,
+                           const tWalkOptions& options) {
   tWalker walker(options);
   for (const std::string& argument : arguments) walker.Add(argument);
+  for (const std::string& path : listed) walker.AddListed(path);
   return std::move(walker).Result();
 }
 

@@ -23,6 +23,7 @@ struct tSourcePath {
 struct tWalkProblem {
   std::string Path;     ///< the path, or "list:line" for a line of a path list
   std::string Message;  ///< the system's text for its errors ("No such file or directory")
+  bool Warning = false; ///< worth telling, but nothing failed (a folder without sources)
 };
 
 struct tWalkResult {
@@ -38,6 +39,12 @@ struct tWalkResult {
 /// no folder is entered twice, and a file reached twice (even through another name) is listed
 /// once.
 tWalkResult CollectSources(const std::vector<std::string>& arguments, const tWalkOptions& options);
+/// The same, then the paths of a --files-from list: folders among them are walked like
+/// arguments, and files are taken whatever their names unless an ignore file or --exclude (read
+/// in the current folder) leaves them out, since such lists come from other tools
+/// (git ls-files) that know nothing of them.
+tWalkResult CollectSources(const std::vector<std::string>& arguments, const std::vector<std::string>& listed,
+                           const tWalkOptions& options);
 
 /// The paths of a --files-from list.
 struct tListedPaths {

@@ -37,14 +37,14 @@ tGathered Gather(const tOptions& options, tRuleChoice& choice, tRuleLibrary& lib
   tGathered gathered;
   std::vector<std::string> paths = options.Paths;
   if (paths.empty() && !options.StdinFilePath.empty() && options.FilesFrom.empty()) paths.push_back("-");
+  tListedPaths listed;
   if (!options.FilesFrom.empty()) {
-    tListedPaths listed = ReadFilesFrom(options.FilesFrom);
+    listed = ReadFilesFrom(options.FilesFrom);
     for (const tWalkProblem& problem : listed.Problems) PrintError(problem.Path + ": " + problem.Message);
     gathered.Problems += static_cast<int>(listed.Problems.size());
-    for (std::string& path : listed.Paths) paths.push_back(std::move(path));
   }
   const bool fromStdin = std::find(paths.begin(), paths.end(), "-") != paths.end();
-  if (fromStdin && (paths.size() > 1 || options.FilesFrom == "-")) {
+  if (fromStdin && (paths.size() > 1 || !options.FilesFrom.empty())) {
     PrintError("standard input (-) cannot be formatted together with other files");
     gathered.Usage = true;
     return gathered;
@@ -63,9 +63,11 @@ tGathered Gather(const tOptions& options, tRuleChoice& choice, tRuleLibrary& lib
   }
   tWalkOptions walk;
   walk.Excludes = options.Excludes;
-  tWalkResult found = CollectSources(paths, walk);
-  for (const tWalkProblem& problem : found.Problems) PrintError(problem.Path + ": " + problem.Message);
-  gathered.Problems += static_cast<int>(found.Problems.size());
+  tWalkResult found = CollectSources(paths, listed.Paths, walk);
+  for (const tWalkProblem& problem : found.Problems) {
+    PrintError((problem.Warning ? "warning: " : "") + problem.Path + ": " + problem.Message);
+    if (!problem.Warning) ++gathered.Problems;
+  }
   for (tSourcePath& file : found.Files) {
     tFileJob job{std::move(file.Path), std::string(), nullptr};
     job.StandsFor = job.Path;

@@ -136,7 +136,7 @@ TEST_F(CodeBase, TheNearestProjectRuleFileFormatsAFile) {
   RunResult r = Run("--which-rules src/sub/deep/e.pas");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, (work_.Path() / "talvex.tvx").string() +
-                       "\n  the nearest talvex.tvx above src/sub/deep/e.pas\n");
+                       "\n  the project's rule file: the nearest talvex.tvx to src/sub/deep/e.pas, in its folder or above\n");
   EXPECT_EQ(Run("src/sub/deep/e.pas").exitCode, 0);
   EXPECT_EQ(work_.Read("src/sub/deep/e.pas"), kFormatted);
 
@@ -158,12 +158,19 @@ TEST_F(CodeBase, StandardInputStandsForTheGivenPath) {
   EXPECT_EQ(r.out, kUnformatted);
   r = Run("--check - --stdin-filepath src/x.pas", kUnformatted);
   EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "src/x.pas\n");
+  r = Run("--diff - --stdin-filepath ./src/x.pas", kUnformatted);
+  EXPECT_EQ(r.out.rfind("--- a/src/x.pas\n+++ b/src/x.pas\n", 0), 0u) << r.out;
 }
 
 TEST_F(CodeBase, PathsFromAList) {
-  const RunResult r = Run("--check --files-from -", "src/sub/c.inc\n\nsrc/b.pas\r\nsrc/a.pas\n");
+  RunResult r = Run("--check --files-from -", "src/sub/c.inc\n\nsrc/b.pas\r\nsrc/a.pas\n");
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(r.out, "src/sub/c.inc\nsrc/a.pas\n");
+  // A list comes from another tool: the project's ignore files and --exclude still apply.
+  Write(work_, "src/.talvexignore", "sub/\n");
+  r = Run("--check --exclude b.pas --files-from -", "src/sub/c.inc\nsrc/b.pas\nsrc/a.pas\n");
+  EXPECT_EQ(r.out, "src/a.pas\n");
 }
 
 TEST(CodeBaseIgnore, IgnoreFilesAndExcludes) {

@@ -93,13 +93,14 @@ TEST(CommandLine, MissingFileIsAnErrorThatChangesNothing) {
   EXPECT_EQ(folder.Read("other.pas"), "keep\n");
 }
 
-TEST(CommandLine, AFolderWithoutSourcesIsAnError) {
+TEST(CommandLine, AFolderWithoutSourcesIsWorthAWarningOnly) {
+  // So that "talvex --check ." passes in a project whose sources are all ignored.
   TempFolder folder;
   std::filesystem::create_directory(folder.File("sub.pas"));
-  const RunResult r = RunTalvex(folder, "sub.pas");
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "talvex: sub.pas: no Pascal sources found\n");
-  EXPECT_FALSE(folder.Exists("sub.pas.bak"));
+  const RunResult r = RunTalvex(folder, "--check sub.pas");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "talvex: warning: sub.pas: no Pascal sources found\n");
+  EXPECT_EQ(RunTalvex(folder, "''").err, "talvex: \"\": an empty path names no file\n");
 }
 
 TEST(CommandLine, Utf8InputWithByteOrderMarkStaysUtf8) {
