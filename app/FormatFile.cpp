@@ -10,6 +10,7 @@
 
 #include "app/RuleChoice.h"
 #include "app/UnifiedDiff.h"
+#include "tokenizer/FormatOff.h"
 #include "tokenizer/ProgramCheck.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
@@ -83,6 +84,33 @@ std::vector<std::string> Formatted(const tFileJob& job, std::string_view bytes, 
 }
 
 bool HasUtf16Mark(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
+
+// Whether "talvex" stands in the bytes in any case: a text without it has no region to keep.
+bool MentionsTalvex(std::string_view bytes) {
+  constexpr std::string_view kWord = "talvex";
+  return std::search(bytes.begin(), bytes.end(), kWord.begin(), kWord.end(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? char(a | 0x20) : a) == b;
+         }) != bytes.end();
+}
+
+// Puts the source's fenced-off regions back into the result.
+void KeepRegions(std::string_view bytes, std::vector<std::string>& result) {
+  if (!MentionsTalvex(bytes) && !HasUtf16Mark(bytes)) return;
+  if (!HasUtf16Mark(bytes)) {
+    if (std::optional<std::string> kept = KeepFormatOffRegions<char>(bytes, Joined(result)))
+      result = {std::move(*kept)};
+    return;
+  }
+  // A UTF-16 source is written in another encoding: the regions go back as characters.
+  const String source = textfile::DecodeBytes(bytes);
+  const String formatted = textfile::DecodeBytes(Joined(result));
+  const std::optional<String> kept = KeepFormatOffRegions<char16_t>(source, formatted);
+  if (!kept) return;
+  textfile::LineEncoder encoder(!result.empty() && textfile::HasUtf8Mark(result.front()),
+                                textfile::LineEndOf(StringView(source)));
+  textfile::ForEachLine(StringView(*kept), [&](StringView line) { encoder.Add(line); });
+  result = encoder.Finish();
+}
 
 std::optional<tProgramChange> ProgramChange(std::string_view bytes, const std::vector<std::string>& result) {
   const bool resultUtf8 = !result.empty() && textfile::HasUtf8Mark(result.front());
@@ -186,7 +214,8 @@ tFileOutcome FormatFile(const tFileJob& job, const tFileSettings& settings, tRep
       outcome.Failed = true;
       return outcome;
     }
-    const std::vector<std::string> result = Formatted(job, bytes, ContextFor(job, settings, report));
+    std::vector<std::string> result = Formatted(job, bytes, ContextFor(job, settings, report));
+    KeepRegions(bytes, result);
     outcome.Changed = !SameBytes(result, bytes);
     if (outcome.Changed && settings.Verify) {
       if (const std::optional<tProgramChange> change = ProgramChange(bytes, result)) {
@@ -199,10 +228,12 @@ tFileOutcome FormatFile(const tFileJob& job, const tFileSettings& settings, tRep
       }
     }
     if (outcome.Changed && settings.VerifyStable) {
-      const std::vector<std::string> again = Formatted(job, Joined(result), tRunContext());
-      if (!SameBytes(again, Joined(result))) {
+      const std::string once = Joined(result);
+      std::vector<std::string> again = Formatted(job, once, tRunContext());
+      KeepRegions(once, again);
+      if (!SameBytes(again, once)) {
         report.Error("talvex: " + name + ": a second run would change the result again" +
-                     FirstDifference(Joined(result), Joined(again)) + "; the style is not stable here\n");
+                     FirstDifference(once, Joined(again)) + "; the style is not stable here\n");
         outcome.Failed = true;
         return outcome;
       }

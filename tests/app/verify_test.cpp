@@ -61,3 +61,31 @@ TEST(VerifiedResults, VerifyStableReportsAStyleThatChangesItsOwnResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rules still see a fenced-off region, so what follows it is formatted as if it had been
+// formatted too; the file is written only where formatting changed something outside it.
+TEST(FormatOffRegions, AreWrittenAsReadAndTheRulesGoOnAfterThem) {
+  TempFolder work;
+  work.Write("indent.tvx", RuleText({{"Global", 2,
+                                      {{"Name_Or_Label", "begin", "Change_Indent_After", 1},
+                                       {"Name_Or_Label", "end", "Change_Indent_Before", -1},
+                                       {"Maths_Symbol", ":=", "Space_Before", 1, false},
+                                       {"Maths_Symbol", ":=", "Space_After", 1}}}}));
+  const std::string source =
+      "begin\r\nx:=1;\r\n{ talvex: off }\r\nM := [ 1, 0,\r\n       0, 1 ];\r\n  begin\r\n"
+      "(* talvex: on *)\r\ny:=2;\r\nend;\r\nend;\r\n";
+  work.Write("a.pas", source);
+  RunResult r = RunTalvex(work, "--rules indent.tvx a.pas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(work.Read("a.pas"),
+            "begin\r\n  x := 1;\r\n  { talvex: off }\r\nM := [ 1, 0,\r\n       0, 1 ];\r\n  begin\r\n"
+            "(* talvex: on *)\r\n    y := 2;\r\n  end;\r\nend;\r\n");
+  EXPECT_EQ(work.Read("a.pas.bak"), source);
+  // Formatted once, a file whose only unformatted text is fenced off is left alone.
+  r = RunTalvex(work, "--rules indent.tvx --check --verify-stable a.pas");
+  EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+}
+
+}  // namespace
