@@ -67,9 +67,12 @@ tRunContext ContextFor(const tFileJob& job, const tFileSettings& settings, tRepo
   tRunContext context;
   if (!job.StandsFor.empty()) {
     const String path = FromUtf8(job.StandsFor);
-    context.SourceFolder = paths::ExtractFilePath(path);
+    const String folder = paths::ExtractFilePath(path);
+    context.SourceFolder = folder.empty() ? String(u"./") : folder;
     context.SourceFileName = paths::ExtractFileName(path);
   }
+  // Only the mode that replaces the source keeps its private list; standard input is printed.
+  context.WriteListFiles = settings.Mode == tMode::Write;
   context.Warn = [&report](const String& message) { report.Error("talvex: warning: " + ToUtf8(message) + "\n"); };
   if (settings.Trace) context.Trace = [&report](const tTraceEvent& event) { report.Error(TraceLine(event)); };
   return context;

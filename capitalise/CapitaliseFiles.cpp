@@ -1,31 +1,72 @@
 // The list files of the capitalisation list: public lists, the private list and its writing.
+#include <exception>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "capitalise/ListFiles.h"
 #include "capitalise/UnitCapitalise.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
-tCapitalisation::tCapitalisation() { folders_.Add(paths::ExtractFilePath(paths::ProgramPath())); }
+namespace {
 
-tCapitalisation::~tCapitalisation() {
-  try {
-    Release();
-  } catch (...) {
-    // A list going away never fails the run that owned it.
+using regularfile::tKind;
+
+// Why a file that a list name found is not used.
+String KindProblem(const String& path, tKind kind) {
+  const String file = u"\"" + path + u"\" ";
+  switch (kind) {
+    case tKind::kLink:
+      return file + u"is a symbolic link";
+    case tKind::kTooLarge:
+      return file + u"is larger than " + IntToStr(static_cast<int>(capitalise::kMaxListFileBytes >> 20)) +
+             u" MB";
+    default:
+      return file + u"is not a regular file";
   }
 }
 
-bool tCapitalisation::ReadListFile(const String& path, StringList& lines) const {
-  if (!paths::FileExists(path)) return false;
-  lines = textfile::ReadLines(path);
+String Quoted(const String& name) { return u"\"" + name + u"\""; }
+
+}  // namespace
+
+tCapitalisation::tCapitalisation() { folders_.Add(paths::ExtractFilePath(paths::ProgramPath())); }
+
+tCapitalisation::~tCapitalisation() = default;
+
+void tCapitalisation::SetSourceFolder(const String& folder) {
+  sourceFolder_ = folder;
+  folders_.Add(folder);
+}
+
+bool tCapitalisation::ReadListFile(const String& name, const String& path, StringList& lines) const {
+  std::string bytes;
+  const tKind kind = regularfile::Read(path, capitalise::kMaxListFileBytes, bytes);
+  if (kind == tKind::kMissing) return false;
+  if (kind != tKind::kRegular) {
+    warn_(u"list " + Quoted(name) + u" not read: " + KindProblem(path, kind));
+    return false;
+  }
+  lines = textfile::DecodeLines(bytes);
   return true;
 }
 
 void tCapitalisation::LoadPublic(const String& name, bool priority) {
   if (name.empty()) return;
+  const capitalise::tListFile found = folders_.FindFile(name);
+  if (!found.Refusal.empty()) {
+    warn_(u"list " + Quoted(name) + u" not used: " + found.Refusal);
+    return;
+  }
+  if (found.Path.empty()) {
+    if (sourceFolder_.empty())
+      warn_(u"list " + Quoted(name) + u" not found: the text has no folder of its own");
+    return;
+  }
   StringList lines;
-  if (!ReadListFile(folders_.FindFile(name), lines)) return;
+  if (!ReadListFile(name, found.Path, lines)) return;
   for (const String& line : lines) {
     if (Lookup(line, priority) == kUnknown) {
       Capitalise(line, false);
@@ -37,6 +78,9 @@ void tCapitalisation::LoadPublic(const String& name, bool priority) {
 
 void tCapitalisation::UsePrivate(const String& name) {
   if (privateName_.empty()) {
+    if (sourceFolder_.empty())
+      warn_(u"private list " + (name.empty() ? String() : Quoted(name) + u" ") +
+            u"not kept: the text has no folder of its own");
     LoadPrivate(name);
   } else {
     LoadPublic(capitalise::PrivateListFileName(name), false);
@@ -49,9 +93,25 @@ void tCapitalisation::LoadPrivate(const String& name) {
   privateName_ = name;
   privateList_ = std::make_unique<tBlockList>();
   privateSorted_ = true;
-  if (name.empty()) return;
-  StringList lines;
-  if (!ReadListFile(capitalise::PrivateListFileName(name), lines)) return;
+  privatePath_.clear();
+  if (name.empty() || sourceFolder_.empty()) return;
+  const capitalise::tListFile target =
+      capitalise::PrivateListPath(sourceFolder_, capitalise::PrivateListFileName(name));
+  if (!target.Refusal.empty()) {
+    warn_(u"private list " + Quoted(name) + u" not used: " + target.Refusal);
+    return;
+  }
+  if (target.Path.empty()) return;
+  std::string bytes;
+  // A file that cannot be read whole as a list is not replaced by one either.
+  const tKind kind = regularfile::Read(target.Path, capitalise::kMaxListFileBytes, bytes);
+  if (kind != tKind::kRegular && kind != tKind::kMissing) {
+    warn_(u"private list " + Quoted(name) + u" not used: " + KindProblem(target.Path, kind));
+    return;
+  }
+  privatePath_ = target.Path;
+  if (kind == tKind::kMissing) return;
+  const StringList lines = textfile::DecodeLines(bytes);
   std::vector<bool> keep(lines.size());
   for (size_t i = lines.size(); i-- > 0;) {
     keep[i] = Lookup(lines[i], false) == kUnknown;
@@ -64,18 +124,20 @@ void tCapitalisation::LoadPrivate(const String& name) {
   }
 }
 
-void tCapitalisation::Release() {
+void tCapitalisation::WritePrivateList() {
   if (!privateList_) return;
   const std::unique_ptr<tBlockList> list = std::move(privateList_);
-  const String path = capitalise::PrivateListFileName(folders_.FindFile(privateName_));
-  if (path.empty()) return;
+  if (privatePath_.empty()) return;
+  const String path = std::exchange(privatePath_, String());
   if (!capitalise::IsListFileName(path)) {
-    warn_(u"private list \"" + privateName_ + u"\" not written to \"" + path +
-                     u"\": only .cap files are written");
+    warn_(u"private list " + Quoted(privateName_) + u" not written to " + Quoted(path) +
+          u": only .cap files are written");
     return;
   }
   try {
-    textfile::WriteLines(path, list->ToStringList());
+    const tKind kind = regularfile::Write(path, textfile::EncodeLines(list->ToStringList()));
+    if (kind != tKind::kRegular)
+      warn_(u"private list " + Quoted(privateName_) + u" not written: " + KindProblem(path, kind));
   } catch (const std::exception&) {
     // The private list is a convenience: failing to keep it never fails the run.
   }

@@ -13,6 +13,7 @@ String FolderKey(StringView folder) {
 }  // namespace
 
 int tPathList::Add(const String& folder) {
+  if (folder.empty()) return -1;
   const String key = FolderKey(folder);
   for (size_t i = 0; i < folders_.size(); ++i)
     if (SameText(FolderKey(folders_[i]), key)) return static_cast<int>(i);
@@ -20,11 +21,11 @@ int tPathList::Add(const String& folder) {
   return static_cast<int>(folders_.size()) - 1;
 }
 
-String tPathList::FindFile(StringView name) const {
-  const StringView file = name == StringView(u"/") ? StringView() : name;
+capitalise::tListFile tPathList::FindFile(StringView name) const {
+  if (String why = capitalise::NameRefusal(name); !why.empty()) return {String(), why};
   for (const String& folder : folders_) {
-    String path = folder + String(file);
-    if (paths::FileExists(path)) return path;
+    capitalise::tListFile found = capitalise::FindListFile(folder, name);
+    if (!found.Path.empty() || !found.Refusal.empty()) return found;
   }
-  return String(name);
+  return {};
 }

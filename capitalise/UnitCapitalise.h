@@ -2,9 +2,12 @@
 // from list files named by pragmas, or from a word's first occurrence in the source. Words are
 // compared ignoring the case of A to Z only, so "Émile" and "émile" are different words.
 //
-// A run creates the list, fills it with Add, lets the pragmas load list files, capitalises every
-// name with CapitaliseWord and finally releases the list, which writes the private list file
-// when a "private" pragma has set one up. The list owns its private list and its folders.
+// A run creates the list, tells it the source's folder, fills it with Add, lets the pragmas load
+// list files, capitalises every name with CapitaliseWord and, when the run succeeded and may write
+// files, calls WritePrivateList. A list that goes away without it writes nothing. List names come
+// from the source, so they are followed only inside the source's folder (and, for lists that come
+// with the program, the program's folder); the private list is read and written only in the
+// source's folder. The list owns its private list and its folders.
 #pragma once
 
 #include <memory>
@@ -25,7 +28,7 @@ class tCapitalisation : public tWordList {
 
   /// An empty list searching the program's own folder.
   tCapitalisation();
-  /// Release(), with every failure swallowed.
+  /// Drops the private list without writing it: the run that owned the list may have failed.
   ~tCapitalisation() override;
   tCapitalisation(const tCapitalisation&) = delete;
   tCapitalisation& operator=(const tCapitalisation&) = delete;
@@ -56,19 +59,29 @@ class tCapitalisation : public tWordList {
   void RemoveFromPrivate(StringView word);
 
   /// The "public" pragma: adds the words of the named list file that no earlier list knows;
-  /// with priority its capitalisation also overrides the known ones.
+  /// with priority its capitalisation also overrides the known ones. The file is looked for in
+  /// the folders; a name that is refused, or a file that is no regular file of at most
+  /// kMaxListFileBytes, is skipped with a warning.
   void LoadPublic(const String& name, bool priority) override;
-  /// The "private" pragma: the first sets up the private list, later ones load like "public".
+  /// The "private" pragma: the first sets up the private list (with a warning when the text has
+  /// no folder to keep it in), later ones load like "public".
   void UsePrivate(const String& name) override;
-  /// Sets up the private list from the named file (a source name stands for its ".cap" file).
+  /// Sets up the private list from the named file in the source's folder (a source name stands
+  /// for its ".cap" file). Without a source folder, or with a name that is refused or a file that
+  /// cannot be kept (with a warning), the list starts empty and is never written.
   void LoadPrivate(const String& name);
-  /// Writes the private list, when there is one, and drops it. Only a ".cap" file is written;
-  /// any other target is skipped with a warning. Errors while writing are ignored.
-  void Release();
+  /// Writes the private list, when there is one, where it was read from, and drops it. Only a
+  /// regular ".cap" file is written; any other target is skipped with a warning. Errors while
+  /// writing are ignored.
+  void WritePrivateList();
 
   /// The list name a "private" pragma without a name stands for.
   String DefaultPrivateName() const override { return sourceFileName_; }
   void SetSourceFileName(String name) { sourceFileName_ = std::move(name); }
+  /// The folder of the source, where its lists are found and its private list is kept; searched
+  /// after the program's folder. Empty when the text has no file of its own: then only the
+  /// program's folder is searched and no private list is kept.
+  void SetSourceFolder(const String& folder);
 
   /// Where the list's warnings go; by default to standard error.
   void SetWarningSink(capitalise::tWarningSink sink) { warn_ = std::move(sink); }
@@ -89,13 +102,17 @@ class tCapitalisation : public tWordList {
   /// Places a new word in the private list, looking down from lo, its main-list position.
   void InsertPrivate(size_t lo, const String& s);
   void AppendPrivate(const String& s);
-  bool ReadListFile(const String& path, StringList& lines) const;
+  /// The lines of the list file at path, when it is a regular file of a sane size; otherwise
+  /// nothing, with a warning about the list name.
+  bool ReadListFile(const String& name, const String& path, StringList& lines) const;
 
   tBlockList words_;                         // ascending by CompareText, no two equal
   tWordIndex index_;                         // the same words, for finding a known one
   std::unique_ptr<tBlockList> privateList_;  // none until the first "private" pragma
   bool privateSorted_ = true;                // whether privateList_ is in ascending order
   String privateName_;
+  String privatePath_;  // where the private list is read and written; empty: it is not written
+  String sourceFolder_;
   tPathList folders_;
   String sourceFileName_;
   String unstored_;  // CapitaliseWordView's answer for a word that is not stored

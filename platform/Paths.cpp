@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 namespace paths {
 namespace {
@@ -35,6 +36,21 @@ bool FileExists(StringView path) {
   if (path.empty()) return false;
   struct stat st{};
   return ::stat(ToUtf8(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+String RealPath(StringView path) {
+  if (path.empty()) return String();
+  char* resolved = ::realpath(ToUtf8(path).c_str(), nullptr);
+  if (resolved == nullptr) return String();
+  String result = FromUtf8(resolved);
+  std::free(resolved);
+  return result;
+}
+
+bool IsWithin(StringView realPath, StringView realFolder) {
+  if (realFolder.empty() || !realPath.starts_with(realFolder)) return false;
+  return realPath.size() == realFolder.size() || realFolder.back() == kSeparator ||
+         realPath[realFolder.size()] == kSeparator;
 }
 
 String ProgramPath() {

@@ -17,6 +17,11 @@ String ExtractFileExt(StringView path);
 /// The path with its extension replaced by ext (which carries its dot), or ext appended.
 String ChangeFileExt(StringView path, StringView ext);
 bool FileExists(StringView path);
+/// The path with every symbolic link, "." and ".." resolved, without a trailing separator
+/// (except for "/" itself); empty when some part of it does not exist.
+String RealPath(StringView path);
+/// Whether realPath is realFolder or lies below it; both as RealPath gives them.
+bool IsWithin(StringView realPath, StringView realFolder);
 /// The full path of the running program.
 String ProgramPath();
 

@@ -216,7 +216,7 @@ class tRun {
 
 std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleSet, const tRunContext& context) {
   auto list = std::make_unique<tCapitalisation>();
-  list->Folders().Add(context.SourceFolder);
+  list->SetSourceFolder(context.SourceFolder);
   list->SetSourceFileName(context.SourceFileName);
   if (context.Warn) list->SetWarningSink(context.Warn);
   list->Clear();
@@ -237,8 +237,9 @@ void Run(const tRuleTable& rules, const Source& source, const tRunContext& conte
   run.Walk();
   write(*tokens);
   tokens.reset();
-  // Releasing the list writes the private list file; its own errors are ignored.
-  capitalisation->Release();
+  // Only a run that got this far keeps its private list: a failed run would record the words of
+  // a text that was not formatted. Its own errors are ignored.
+  if (context.WriteListFiles) capitalisation->WritePrivateList();
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 //
 // A run is a value of its own: it owns its token list, its capitalisation list and its section
 // stack, and only reads the rule set, so several runs may share one rule set (or one tRuleTable)
-// on several threads. Releasing the capitalisation list at the end writes the private list file
-// when a "private" pragma has set one up, also when the run fails. Failures are thrown as
-// TalvexError and leave the output lines untouched.
+// on several threads. A run that succeeds writes the private list file that a "private" pragma
+// has set up, when its context allows writing files; a failed run writes none. Failures are
+// thrown as TalvexError and leave the output lines untouched.
 #pragma once
 
 #include <cstddef>
@@ -35,7 +35,10 @@ using tTraceSink = std::function<void(const tTraceEvent&)>;
 
 /// What a run is told of the text it formats.
 struct tRunContext {
-  /// The folder of the source file, with its trailing separator: searched for list files.
+  /// The folder of the source file, with its trailing separator ("./" for the current folder):
+  /// where pragmas find list files and keep the private list. Empty when the text has no file
+  /// (the editor's sample, standard input without a path): then pragmas find only the lists
+  /// beside the program and keep no private list.
   String SourceFolder;
   /// The source's file name: what a "private" pragma without a name stands for.
   String SourceFileName;
@@ -43,6 +46,10 @@ struct tRunContext {
   tTraceSink Trace;
   /// Receives the run's warnings (about list files); empty: they go to standard error.
   std::function<void(const String& message)> Warn;
+  /// Whether a run that succeeds writes the private list file. Only a caller that writes its
+  /// results to files sets it: a run that promises to change no file (printing its result, a
+  /// check, a diff, the editor's test) writes no list either.
+  bool WriteListFiles = false;
 };
 
 /// A run over the given rule set. `input` and `output` may be the same list; `output` is

@@ -31,13 +31,16 @@ class TalvexProgram {
   const TempFolder& Folder() const { return folder_; }
 
   /// Runs the program inside `workFolder` with argument text already quoted for the shell;
-  /// `input` goes to its standard input.
-  RunResult Run(const TempFolder& workFolder, const std::string& arguments, const std::string& input = "") const {
+  /// `input` goes to its standard input. With a time limit, a program still running then is
+  /// stopped and the exit code is 124.
+  RunResult Run(const TempFolder& workFolder, const std::string& arguments, const std::string& input = "",
+                int timeLimitSeconds = 0) const {
     workFolder.Write(".in", input);
-    const std::string command = "cd '" + workFolder.Path().string() + "' && '" + Path().string() + "' " +
-                                arguments + " <'" + workFolder.File(".in").string() + "' >'" +
-                                workFolder.File(".out").string() + "' 2>'" + workFolder.File(".err").string() +
-                                "'";
+    const std::string limit = timeLimitSeconds > 0 ? "timeout " + std::to_string(timeLimitSeconds) + " " : "";
+    const std::string command = "cd '" + workFolder.Path().string() + "' && " + limit + "'" +
+                                Path().string() + "' " + arguments + " <'" + workFolder.File(".in").string() +
+                                "' >'" + workFolder.File(".out").string() + "' 2>'" +
+                                workFolder.File(".err").string() + "'";
     const int status = std::system(command.c_str());
     RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, workFolder.Read(".out"), workFolder.Read(".err")};
     for (const char* name : {".in", ".out", ".err"}) std::filesystem::remove(workFolder.File(name));

@@ -174,7 +174,7 @@ TEST(Capitalisation, AssignCopiesStringListsOnly) {
 TEST(Capitalisation, NewSourceWordsEnterThePrivateListInOrder) {
   tCapitalisation list;
   for (const char16_t* w : {u"Begin", u"End"}) list.Add(w);
-  list.LoadPrivate(u"/nonexistent/Unit1.pas");
+  list.LoadPrivate(u"");  // a private list without a file
   ASSERT_NE(list.PrivateList(), nullptr);
   FeedAll(list, Words({u"Zeta", u"begin", u"Alpha", u"Delta", u"ALPHA", u"Charlie", u"7up", u"Echo"}));
   list.CapitaliseWord(u"Loaded", false);  // a list loader's word is not the source's
@@ -189,7 +189,7 @@ TEST(Capitalisation, NewSourceWordsEnterThePrivateListInOrder) {
 // private list as well, even where a copy into the list has left the two out of step.
 TEST(Capitalisation, WordsAtTheEndOfTheMainListAreAppendedToThePrivateList) {
   tCapitalisation list;
-  list.LoadPrivate(u"/nonexistent/Unit1.pas");
+  list.LoadPrivate(u"");  // a private list without a file
   list.CapitaliseWord(u"Zulu", true);
   list.Assign(Words({u"Alpha", u"Mike"}));
   EXPECT_EQ(list.PrivateList()->ToStringList(), Words({u"Zulu", u"Alpha", u"Mike"}));
@@ -206,7 +206,7 @@ TEST(Capitalisation, PrivateListStaysSortedForManyWords) {
   };
   for (int i = 0; i < 3000; ++i) list.Add(randomWord());
   const StringList known = list.Strings();
-  list.LoadPrivate(u"/nonexistent/Big.pas");
+  list.LoadPrivate(u"");  // a private list without a file
   StringList fresh;
   for (int i = 0; i < 6000; ++i) {
     const String w = randomWord();

@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "rules/UnitApplyRules.h"
 #include "rules/UnitFile.h"
+#include "tests/TempFolder.h"
 #include "tests/rules/RuleText.h"
 
 namespace {
@@ -143,6 +144,39 @@ TEST(BeautifyLines, ErrorsEndTheRunAndLeaveTheLines) {
       EXPECT_EQ(ToUtf8(e.Message()), c.message) << c.name;
     }
     EXPECT_EQ(lines, before) << c.name;
+  }
+}
+
+// A failed run would record the words of a text it did not format, and a run whose caller
+// changes no file must not change a list file either.
+TEST(BeautifyLines, OnlyASuccessfulRunThatMayWriteKeepsThePrivateList) {
+  struct Case {
+    const char* name;
+    bool writeListFiles;
+    std::vector<TestRule> rules;
+    bool written;
+  };
+  const Case cases[] = {
+      {"a run that may write", true, {}, true},
+      {"a run that may not write", false, {}, false},
+      {"a failing run", true, {{"Name_Or_Label", "x", "Exit_Subsection", 1}}, false},
+  };
+  for (const Case& c : cases) {
+    TempFolder source;
+    auto ruleSet = LoadRuleSet(RuleText({{"Global", 2, c.rules}}));
+    tRunContext context;
+    context.SourceFolder = FromUtf8(source.Path().string() + "/");
+    context.SourceFileName = u"Unit1.pas";
+    context.WriteListFiles = c.writeListFiles;
+    StringList lines = ToStrings({"{#private} Alpha x"});
+    try {
+      BeautifyLines(*ruleSet, lines, lines, context);
+    } catch (const TalvexError&) {
+    }
+    EXPECT_EQ(source.Exists("Unit1.cap"), c.written) << c.name;
+    if (c.written) {
+      EXPECT_EQ(source.Read("Unit1.cap"), "Alpha\r\nx\r\n") << c.name;
+    }
   }
 }
 
