@@ -71,11 +71,19 @@ tRunContext ContextFor(const tFileJob& job, const tFileSettings& settings, tRepo
     context.SourceFolder = folder.empty() ? String(u"./") : folder;
     context.SourceFileName = paths::ExtractFileName(path);
   }
-  // Only the mode that replaces the source keeps its private list; standard input is printed.
-  context.WriteListFiles = settings.Mode == tMode::Write;
   context.Warn = [&report](const String& message) { report.Error("talvex: warning: " + ToUtf8(message) + "\n"); };
   if (settings.Trace) context.Trace = [&report](const tTraceEvent& event) { report.Error(TraceLine(event)); };
   return context;
+}
+
+// A further run over the same source, to look closer at it: what the first run told is not told
+// again, and it keeps no list.
+tRunContext RunAgain(const tRunContext& context) {
+  tRunContext again = context;
+  again.Warn = [](const String&) {};
+  again.Trace = nullptr;
+  again.KeepPrivateList = nullptr;
+  return again;
 }
 
 // The bytes of a text run through the file's rules, in pieces.
@@ -127,11 +135,12 @@ std::optional<tProgramChange> ProgramChange(std::string_view bytes, const std::v
 
 // The rules that acted on the source token where the program changed (or, when none did, the
 // last one before it), found by running the rules again with a trace; empty when none acted.
-std::string RulesNear(const tFileJob& job, std::string_view bytes, const tProgramChange& change) {
+std::string RulesNear(const tFileJob& job, std::string_view bytes, const tProgramChange& change,
+                      const tRunContext& first) {
   const int end = change.Column + std::max<int>(1, static_cast<int>(change.Before.size()));
   std::vector<std::string> inside;
   std::string before;
-  tRunContext context;
+  tRunContext context = RunAgain(first);
   context.Trace = [&](const tTraceEvent& event) {
     const std::string rule = "rule " + std::to_string(event.RulePosition) + " of section \"" +
                              ToUtf8(event.Section->GetName()) + "\" (" + ToUtf8(event.Rule->RuleAction->GetValue()) +
@@ -142,7 +151,6 @@ std::string RulesNear(const tFileJob& job, std::string_view bytes, const tProgra
       before = rule;
     }
   };
-  context.Warn = [](const String&) {};
   try {
     Formatted(job, bytes, context);
   } catch (const TalvexError&) {
@@ -217,12 +225,18 @@ tFileOutcome FormatFile(const tFileJob& job, const tFileSettings& settings, tRep
       outcome.Failed = true;
       return outcome;
     }
-    std::vector<std::string> result = Formatted(job, bytes, ContextFor(job, settings, report));
+    tRunContext context = ContextFor(job, settings, report);
+    // Only the mode that replaces the source keeps its private list, and only once the source is
+    // safely written (or already formatted): a file refused below records no words either.
+    std::optional<capitalise::tPrivateListFile> privateList;
+    if (settings.Mode == tMode::Write)
+      context.KeepPrivateList = [&](capitalise::tPrivateListFile list) { privateList = std::move(list); };
+    std::vector<std::string> result = Formatted(job, bytes, context);
     KeepRegions(bytes, result);
     outcome.Changed = !SameBytes(result, bytes);
     if (outcome.Changed && settings.Verify) {
       if (const std::optional<tProgramChange> change = ProgramChange(bytes, result)) {
-        const std::string rule = RulesNear(job, bytes, *change);
+        const std::string rule = RulesNear(job, bytes, *change, context);
         report.Error("talvex: " + name + ":" + std::to_string(change->Line) + ":" + std::to_string(change->Column) +
                      ": the result would change the program here (\"" + change->Before + "\" became \"" +
                      change->After + "\")" + (rule.empty() ? "" : ", after " + rule) + "; nothing was written\n");
@@ -232,7 +246,7 @@ tFileOutcome FormatFile(const tFileJob& job, const tFileSettings& settings, tRep
     }
     if (outcome.Changed && settings.VerifyStable) {
       const std::string once = Joined(result);
-      std::vector<std::string> again = Formatted(job, once, tRunContext());
+      std::vector<std::string> again = Formatted(job, once, RunAgain(context));
       KeepRegions(once, again);
       if (!SameBytes(again, once)) {
         report.Error("talvex: " + name + ": a second run would change the result again" +
@@ -242,6 +256,7 @@ tFileOutcome FormatFile(const tFileJob& job, const tFileSettings& settings, tRep
       }
     }
     Deliver(job, name, settings, bytes, result, outcome.Changed, report);
+    if (privateList) privateList->Write(context.Warn);
   } catch (const TalvexError& e) {
     report.Error("talvex: " + name + ": " + ToUtf8(e.Message()) + "\n");
     outcome.Failed = true;

@@ -124,20 +124,28 @@ void tCapitalisation::LoadPrivate(const String& name) {
   }
 }
 
-void tCapitalisation::WritePrivateList() {
-  if (!privateList_) return;
+std::optional<capitalise::tPrivateListFile> tCapitalisation::TakePrivateList() {
   const std::unique_ptr<tBlockList> list = std::move(privateList_);
-  if (privatePath_.empty()) return;
   const String path = std::exchange(privatePath_, String());
-  if (!capitalise::IsListFileName(path)) {
-    warn_(u"private list " + Quoted(privateName_) + u" not written to " + Quoted(path) +
-          u": only .cap files are written");
+  if (!list || path.empty()) return std::nullopt;
+  return capitalise::tPrivateListFile{privateName_, path, list->ToStringList()};
+}
+
+void tCapitalisation::WritePrivateList() {
+  if (const std::optional<capitalise::tPrivateListFile> list = TakePrivateList()) list->Write(warn_);
+}
+
+void capitalise::tPrivateListFile::Write(const tWarningSink& warn) const {
+  auto tell = [&](const String& message) { warn ? warn(message) : PrintWarning(message); };
+  if (!IsListFileName(Path)) {
+    tell(u"private list " + Quoted(Name) + u" not written to " + Quoted(Path) +
+         u": only .cap files are written");
     return;
   }
   try {
-    const tKind kind = regularfile::Write(path, textfile::EncodeLines(list->ToStringList()));
+    const tKind kind = regularfile::Write(Path, textfile::EncodeLines(Words));
     if (kind != tKind::kRegular)
-      warn_(u"private list " + Quoted(privateName_) + u" not written: " + KindProblem(path, kind));
+      tell(u"private list " + Quoted(Name) + u" not written: " + KindProblem(Path, kind));
   } catch (const std::exception&) {
     // The private list is a convenience: failing to keep it never fails the run.
   }

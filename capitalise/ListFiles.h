@@ -39,6 +39,17 @@ tListFile PrivateListPath(StringView folder, StringView name);
 
 /// Receives each warning of a capitalisation list, without the "talvex: warning: " prefix.
 using tWarningSink = std::function<void(const String& message)>;
+
+/// A private list as a successful run leaves it: written by whoever ran it, once the run's own
+/// result is safe, so that a list never records the words of a text that was not formatted.
+struct tPrivateListFile {
+  String Name;  ///< the list name the pragma gave
+  String Path;  ///< where the list was read from and goes back to, by its real folder
+  StringList Words;
+  /// Writes the words over Path: only a regular ".cap" file, never through a symbolic link. What
+  /// is not written is told to warn; errors while writing are ignored.
+  void Write(const tWarningSink& warn) const;
+};
 /// The warning sink of a list that was given none: prints the warning with that prefix on
 /// standard error.
 void PrintWarning(const String& message);

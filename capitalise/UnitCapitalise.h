@@ -3,14 +3,15 @@
 // compared ignoring the case of A to Z only, so "Émile" and "émile" are different words.
 //
 // A run creates the list, tells it the source's folder, fills it with Add, lets the pragmas load
-// list files, capitalises every name with CapitaliseWord and, when the run succeeded and may write
-// files, calls WritePrivateList. A list that goes away without it writes nothing. List names come
+// list files, capitalises every name with CapitaliseWord and, when the run succeeded, takes the
+// private list to be written (TakePrivateList). A list never writes on its own. List names come
 // from the source, so they are followed only inside the source's folder (and, for lists that come
 // with the program, the program's folder); the private list is read and written only in the
 // source's folder. The list owns its private list and its folders.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <typeinfo>
 
@@ -70,9 +71,10 @@ class tCapitalisation : public tWordList {
   /// for its ".cap" file). Without a source folder, or with a name that is refused or a file that
   /// cannot be kept (with a warning), the list starts empty and is never written.
   void LoadPrivate(const String& name);
-  /// Writes the private list, when there is one, where it was read from, and drops it. Only a
-  /// regular ".cap" file is written; any other target is skipped with a warning. Errors while
-  /// writing are ignored.
+  /// The private list to write back where it was read from, and drops it from the list; none
+  /// when no "private" pragma set one up or its file cannot be kept.
+  std::optional<capitalise::tPrivateListFile> TakePrivateList();
+  /// TakePrivateList, written at once with the list's warning sink.
   void WritePrivateList();
 
   /// The list name a "private" pragma without a name stands for.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "capitalise/UnitCapitalise.h"
@@ -238,8 +239,10 @@ void Run(const tRuleTable& rules, const Source& source, const tRunContext& conte
   write(*tokens);
   tokens.reset();
   // Only a run that got this far keeps its private list: a failed run would record the words of
-  // a text that was not formatted. Its own errors are ignored.
-  if (context.WriteListFiles) capitalisation->WritePrivateList();
+  // a text that was not formatted.
+  if (context.KeepPrivateList)
+    if (std::optional<capitalise::tPrivateListFile> list = capitalisation->TakePrivateList())
+      context.KeepPrivateList(std::move(*list));
 }
 
 }  // namespace

@@ -5,15 +5,16 @@
 //
 // A run is a value of its own: it owns its token list, its capitalisation list and its section
 // stack, and only reads the rule set, so several runs may share one rule set (or one tRuleTable)
-// on several threads. A run that succeeds writes the private list file that a "private" pragma
-// has set up, when its context allows writing files; a failed run writes none. Failures are
-// thrown as TalvexError and leave the output lines untouched.
+// on several threads. A run writes no file: one that succeeds hands the private list file that a
+// "private" pragma has set up to its context's KeepPrivateList, when there is one; a failed run
+// hands over none. Failures are thrown as TalvexError and leave the output lines untouched.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
+#include "capitalise/ListFiles.h"
 #include "platform/Strings.h"
 #include "tokenizer/UnitSplitString.h"
 
@@ -46,10 +47,11 @@ struct tRunContext {
   tTraceSink Trace;
   /// Receives the run's warnings (about list files); empty: they go to standard error.
   std::function<void(const String& message)> Warn;
-  /// Whether a run that succeeds writes the private list file. Only a caller that writes its
-  /// results to files sets it: a run that promises to change no file (printing its result, a
-  /// check, a diff, the editor's test) writes no list either.
-  bool WriteListFiles = false;
+  /// Receives the private list file that a run that succeeded would keep, for the caller to
+  /// write (tPrivateListFile::Write) once its own result is safe. Only a caller that writes its
+  /// results to files sets it: without it no list file is written, as fits a run that promises
+  /// to change no file (printing its result, a check, a diff, the editor's test).
+  std::function<void(capitalise::tPrivateListFile list)> KeepPrivateList;
 };
 
 /// A run over the given rule set. `input` and `output` may be the same list; `output` is

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/Talvex.h"
 #include "rules/RuleText.h"
@@ -151,14 +152,35 @@ TEST_F(PragmaFiles, StandardInputWithoutAPathUsesAndKeepsNoList) {
   EXPECT_EQ(std::distance(fs::directory_iterator(work_.Path()), fs::directory_iterator()), 4);
 }
 
-// A failed run formatted nothing, so it records no words either.
-TEST_F(PragmaFiles, FailingRunWritesNoList) {
-  work_.Write("failing.tvx", RuleText({{"Global", 2, {{"Other", ";", "Exit_Subsection", 1}}}}));
-  work_.Write("src/Unit1.pas", "{#private}\nalpha;\n");
-  const RunResult r = Run("src/Unit1.pas", "", "failing.tvx");
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "talvex: src/Unit1.pas: List index out of bounds (-1)\n");
-  EXPECT_FALSE(work_.Exists("src/Unit1.cap"));
+// A file that was not formatted records no words either: the rules failed, or the result was
+// refused because it would change the program or, with --verify-stable, its own result.
+TEST_F(PragmaFiles, FileThatIsNotFormattedKeepsNoList) {
+  struct Case {
+    const char* name;
+    std::vector<TestRule> rules;
+    std::string source;
+    std::string arguments;
+  };
+  const Case cases[] = {
+      {"rules that fail", {{"Other", ";", "Exit_Subsection", 1}}, "{#private}\nalpha;\n", ""},
+      {"a result that changes the program",
+       {{"Other", ".", "Space_Before", 1, false}, {"Other", ".", "Space_After", 1}},
+       "{#private}\nalpha := 1.5;\n",
+       ""},
+      {"a style that changes its own result",
+       {{"Maths_Symbol", "=", "Space_After", 1, false}, {"Name_Or_Label", "b", "Line_Before", 1}},
+       "{#private}\nalpha=b\n",
+       "--verify-stable "},
+  };
+  for (const Case& c : cases) {
+    work_.Write("failing.tvx", RuleText({{"Global", 2, c.rules}}));
+    work_.Write("src/Unit1.pas", c.source);
+    const RunResult r = Run(c.arguments + "src/Unit1.pas", "", "failing.tvx");
+    EXPECT_EQ(r.exitCode, 1) << c.name;
+    EXPECT_EQ(r.err.rfind("talvex: src/Unit1.pas:", 0), 0u) << c.name << "\n" << r.err;
+    EXPECT_EQ(work_.Read("src/Unit1.pas"), c.source) << c.name;
+    EXPECT_FALSE(work_.Exists("src/Unit1.cap")) << c.name;
+  }
 }
 
 }  // namespace

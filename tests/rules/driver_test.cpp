@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,18 +149,18 @@ TEST(BeautifyLines, ErrorsEndTheRunAndLeaveTheLines) {
   }
 }
 
-// A failed run would record the words of a text it did not format, and a run whose caller
-// changes no file must not change a list file either.
-TEST(BeautifyLines, OnlyASuccessfulRunThatMayWriteKeepsThePrivateList) {
+// A run writes no file itself. It hands its private list to a caller that keeps lists only when
+// it succeeds: a failed run would record the words of a text it did not format.
+TEST(BeautifyLines, OnlyASuccessfulRunHandsOverThePrivateList) {
   struct Case {
     const char* name;
-    bool writeListFiles;
+    bool callerKeepsLists;
     std::vector<TestRule> rules;
-    bool written;
+    bool handedOver;
   };
   const Case cases[] = {
-      {"a run that may write", true, {}, true},
-      {"a run that may not write", false, {}, false},
+      {"a caller that keeps lists", true, {}, true},
+      {"a caller that keeps none", false, {}, false},
       {"a failing run", true, {{"Name_Or_Label", "x", "Exit_Subsection", 1}}, false},
   };
   for (const Case& c : cases) {
@@ -167,16 +169,20 @@ TEST(BeautifyLines, OnlyASuccessfulRunThatMayWriteKeepsThePrivateList) {
     tRunContext context;
     context.SourceFolder = FromUtf8(source.Path().string() + "/");
     context.SourceFileName = u"Unit1.pas";
-    context.WriteListFiles = c.writeListFiles;
+    std::optional<capitalise::tPrivateListFile> kept;
+    if (c.callerKeepsLists) context.KeepPrivateList = [&](capitalise::tPrivateListFile list) { kept = list; };
     StringList lines = ToStrings({"{#private} Alpha x"});
     try {
       BeautifyLines(*ruleSet, lines, lines, context);
     } catch (const TalvexError&) {
     }
-    EXPECT_EQ(source.Exists("Unit1.cap"), c.written) << c.name;
-    if (c.written) {
-      EXPECT_EQ(source.Read("Unit1.cap"), "Alpha\r\nx\r\n") << c.name;
+    ASSERT_EQ(kept.has_value(), c.handedOver) << c.name;
+    if (kept) {
+      EXPECT_EQ(kept->Path, FromUtf8(std::filesystem::canonical(source.Path()).string() + "/Unit1.cap"))
+          << c.name;
+      EXPECT_EQ(kept->Words, (StringList{u"Alpha", u"x"})) << c.name;
     }
+    EXPECT_FALSE(source.Exists("Unit1.cap")) << c.name;
   }
 }
 
