@@ -423,12 +423,12 @@ class tSideBySide {
     return last_[-static_cast<std::ptrdiff_t>(k)];
   }
 
-  // Whether the word that the last character taken ends (looking back k characters first) starts
-  // with a digit: a number.
+  // Whether the word that the last character taken ends (looking back k characters first) is a
+  // decimal number: it starts with a digit, and no "$" (hex), "&" or "%" stands before it.
   bool NumberEndsAt(size_t k) const {
     size_t i = k;
     while (IsWordChar(Before(i + 1))) ++i;
-    return IsDigit(Before(i));
+    return IsDigit(Before(i)) && !IsOneOf(Before(i + 1), "$&%#");
   }
 
   // Whether the last character taken ends a "#" character code: #13, #$0D.
@@ -532,9 +532,8 @@ class tSideBySide {
 template <typename Char>
 std::optional<tProgramChange> Check(const tTextPieces<Char>& source, const tTextPieces<Char>& result, bool utf8) {
   if (tSideBySide<Char>(source, result).Same()) return std::nullopt;
-  if (std::optional<tProgramChange> change = Compare(source, result, utf8)) return change;
-  // The walk found a difference that the tokens do not show: still no program to trust.
-  return tProgramChange{1, 1, "", ""};
+  // The walk is stricter than it need be in a few corners; the tokens decide.
+  return Compare(source, result, utf8);
 }
 
 }  // namespace

@@ -54,11 +54,56 @@ bool OneSymbol(StringView left, StringView right) {
   return false;
 }
 
+bool IsDigitChar(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool StartsWithDigit(StringView text) { return !text.empty() && IsDigitChar(text.front()); }
+
+// A decimal number the splitter cut at its point or its exponent sign: "1" "." "5", "2e" "-" "16".
+// The texts are three neighbours; `before` is the text in front of the first, to tell "$3E" (hex)
+// from "3E".
+bool SplitNumber(StringView before, StringView a, StringView b, StringView c) {
+  if (!StartsWithDigit(a) || before == u"$" || before == u"&" || before == u"%" || before == u"#") return false;
+  if (b == u"." && IsDigitChar(a.back()) && StartsWithDigit(c)) return true;
+  return (b == u"+" || b == u"-") && (a.back() == u'e' || a.back() == u'E') && StartsWithDigit(c);
+}
+
+// A string constant of quoted parts and "#" codes the splitter gave as several tokens:
+// 'a'#13'b', #$0D#$0A.
+bool InConstant(StringView before, StringView left, StringView right) {
+  const bool leftEnds = left.ends_with(u'\'') || (before == u"#" && !left.empty() && ContinuesWord(left.back()));
+  return (left == u"#" && !right.empty() && (ContinuesWord(right.front()) || right.front() == u'$')) ||
+         (leftEnds && (right.starts_with(u'#') || right.starts_with(u'\'')));
+}
+
 }  // namespace
 
-// Whether spaces may be put between the adjacent tokens at a and a + 1.
+// Whether spaces or line ends may be put between the adjacent tokens at a and a + 1: not when a
+// compiler reads the two as one token though the splitter gives two ("+=", "_END", "&begin",
+// "1.5", "2e-16", "'a'#13", "$FF").
 bool tSplitList::MaySeparate(size_t a) const {
-  return !OneSymbol(Expression(a).Text(), Expression(a + 1).Text());
+  // Markers write nothing: the texts on either side of them are what a compiler reads side by side.
+  const auto text = [this](size_t i, bool back) -> StringView {
+    while (i < Count() && IsSpecialClass(Expression(i).TokenClass())) {
+      if (back && i == 0) return {};
+      i = back ? i - 1 : i + 1;
+    }
+    return i < Count() ? Expression(i).Text() : StringView();
+  };
+  size_t l = a;
+  while (l > 0 && IsSpecialClass(Expression(l).TokenClass())) --l;
+  size_t r = a + 1;
+  while (r + 1 < Count() && IsSpecialClass(Expression(r).TokenClass())) ++r;
+  const StringView left = text(l, true);
+  const StringView right = text(r, false);
+  if (left.empty() || right.empty()) return true;
+  if (OneSymbol(left, right)) return false;
+  if (ContinuesWord(left.back()) && ContinuesWord(right.front())) return false;
+  if ((left == u"$" || left == u"&" || left == u"%") && ContinuesWord(right.front())) return false;
+  const StringView before = l > 0 ? text(l - 1, true) : StringView();
+  const StringView beforeBefore = l > 1 ? text(l - 2, true) : StringView();
+  const StringView after = r + 1 < Count() ? text(r + 1, false) : StringView();
+  if (InConstant(before, left, right)) return false;
+  return !SplitNumber(before, left, right, after) && !SplitNumber(beforeBefore, before, left, right);
 }
 
 // The text written just before (or after) the white space at `w`, looking past markers and
@@ -126,8 +171,10 @@ void tSplitList::LineAfter(size_t p, int32_t n) {
         // from there, so that N line ends do stand between the token and that text.
         Replace(c - 1, tExpression::NewLine());
         --q;
-      } else {
+      } else if (MaySeparate(c - 1)) {
         Insert(c, tExpression::NewLine());
+      } else {
+        return;
       }
     }
     ++k;
@@ -147,6 +194,7 @@ void tSplitList::LineBefore(size_t& p, int32_t n) {
       continue;
     }
     if (type != et_NewLine) {
+      if (e == c + 1 && !MaySeparate(c)) return;
       Insert(e, tExpression::NewLine());
       ++p;
     }

@@ -164,7 +164,7 @@ TEST_F(PragmaFiles, FileThatIsNotFormattedKeepsNoList) {
   const Case cases[] = {
       {"rules that fail", {{"Other", ";", "Exit_Subsection", 1}}, "{#private}\nalpha;\n", ""},
       {"a result that changes the program",
-       {{"Other", ".", "Space_Before", 1, false}, {"Other", ".", "Space_After", 1}},
+       {{"Other", ".", "Tabstop_Before", 20}},
        "{#private}\nalpha := 1.5;\n",
        ""},
       {"a style that changes its own result",

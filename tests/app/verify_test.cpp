@@ -10,10 +10,9 @@
 
 namespace {
 
-// Spaces on both sides of every ".", which splits a real number.
-std::string SplittingRules() {
-  return RuleText({{"Global", 2, {{"Other", ".", "Space_Before", 1, false}, {"Other", ".", "Space_After", 1}}}});
-}
+// A tab stop before every ".": the writer pads the line with blanks up to the column, which
+// splits a real number.
+std::string SplittingRules() { return RuleText({{"Global", 2, {{"Other", ".", "Tabstop_Before", 20}}}}); }
 
 const char kSource[] = "x := 1.5;\ny := a.b;\n";
 
@@ -22,8 +21,7 @@ TEST(VerifiedResults, AResultThatWouldChangeTheProgramIsNeverUsed) {
   work.Write("split.tvx", SplittingRules());
   const std::string message =
       "talvex: a.pas:1:6: the result would change the program here (\"1.5\" became \"1\"), after rule 1 of "
-      "section \"Global\" (ra_Space_Before 1) and rule 2 of section \"Global\" (ra_Space_After 1); nothing was "
-      "written\n";
+      "section \"Global\" (ra_Tabstop_Before 20); nothing was written\n";
   struct Case {
     const char* arguments;
     int exitCode;
@@ -41,7 +39,8 @@ TEST(VerifiedResults, AResultThatWouldChangeTheProgramIsNeverUsed) {
   // For speed measurements only: the check can be turned off.
   const RunResult r = RunTalvex(work, "--rules split.tvx --no-verify --stdout a.pas");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "x := 1 . 5;\ny := a . b;\n");
+  EXPECT_EQ(r.out.rfind("x := 1 ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(" .5;\n"), std::string::npos) << r.out;
 }
 
 TEST(VerifiedResults, VerifyStableReportsAStyleThatChangesItsOwnResult) {

@@ -182,6 +182,40 @@ TEST(Layout, RemovingSpaceNeverMakesOtherTokens) {
   }
 }
 
+// The splitter cuts some tokens of a compiler in pieces: names after "_" or "&", numbers at the
+// point and the exponent sign, string constants at their "#" codes. No space or line end goes
+// between the pieces, also past a marker; next to them, and where the same characters are two
+// tokens ("$3E + 1" is a hex number plus one), layout goes on as usual.
+TEST(Layout, PiecesOfOneCompilerTokenStayTogether) {
+  struct Case {
+    const char* text;
+    const char* left;  // the two tokens around the place looked at
+    const char* right;
+    bool together;
+  } const cases[] = {
+      {"x := _end;", "_", "end", true},        {"x := &begin;", "&", "begin", true},
+      {"x := 1.5;", "1", ".", true},           {"x := 1.5;", ".", "5", true},
+      {"x := 2e-16;", "2e", "-", true},        {"x := 2e-16;", "-", "16", true},
+      {"s := 'a'#13'b';", "'a'", "#", true},   {"s := 'a'#13'b';", "13", "'b'", true},
+      {"s := #$0D#10;", "#", "$", true},       {"x := $ff;", "$", "ff", true},
+      {"x := $3E+1;", "3E", "+", false},       {"x := a.b;", "a", ".", false},
+      {"x := 1..5;", "1", ".", false},
+  };
+  for (const Case& c : cases) {
+    for (const Op op : {Op::SpaceBefore, Op::SpaceAfter, Op::LineBefore, Op::LineAfter}) {
+      SplitText split(c.text);
+      size_t p = Find(split.list, IsBefore(op) ? c.right : c.left);
+      split.list.IndentBefore(p, 0);  // a marker between the pieces hides nothing
+      Apply(split.list, op, p, 1);
+      const std::string written = Written(split.list);
+      SplitText plain(c.text);
+      EXPECT_EQ(written == Written(plain.list), c.together)
+          << c.text << " between " << c.left << " and " << c.right << ", op " << static_cast<int>(op) << ": "
+          << written;
+    }
+  }
+}
+
 TEST(Layout, SpaceAfterBeforeAMarkerInsertsAndBothSpacesAreWritten) {
   SplitText split("a b");
   split.list.IndentAfter(0, 0);

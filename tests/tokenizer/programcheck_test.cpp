@@ -38,6 +38,7 @@ TEST(ProgramCheck, FindsWhereTheProgramChanged) {
       {"a comment's line ends may change", "{ a\r\n  b }\r\n(* c\r d *)", "{ a\n  b }\n(* c\n d *)", nullptr},
       {"a range may be spaced", "1..5", "1 .. 5", nullptr},
       {"a field access may be spaced", "a.b^.c", "a . b ^ . c", nullptr},
+      {"a hex number plus one may be spaced", "x := $3E+1;", "x := $3E + 1;", nullptr},
       {"an empty text", "", "\n", nullptr},
       {"a byte-order mark counts for nothing", "\xEF\xBB\xBFx", "x", nullptr},
       {"a word split", "begin x := 1; end", "begin x := 1; e nd", "1:15 end|e"},
