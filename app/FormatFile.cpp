@@ -13,6 +13,7 @@
 #include "tokenizer/FormatOff.h"
 #include "tokenizer/ProgramCheck.h"
 #include "platform/Error.h"
+#include "platform/FileReplace.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "rules/UnitApplyRules.h"
@@ -86,9 +87,19 @@ tRunContext RunAgain(const tRunContext& context) {
   return again;
 }
 
+// The text of a source. One that does not decode, or holds a NUL (a program, not a source), is
+// refused: read leniently, its bytes would come back as U+FFFD in the result.
+String SourceText(std::string_view bytes) {
+  try {
+    return textfile::DecodeSource(bytes);
+  } catch (const TalvexError& e) {
+    throw TalvexError(e.Message() + u"; nothing was written");
+  }
+}
+
 // The bytes of a text run through the file's rules, in pieces.
 std::vector<std::string> Formatted(const tFileJob& job, std::string_view bytes, const tRunContext& context) {
-  String text = textfile::DecodeBytes(bytes);
+  String text = SourceText(bytes);
   textfile::LineEncoder encoder(textfile::HasUtf8Mark(bytes), textfile::LineEndOf(StringView(text)));
   BeautifyText(*job.Rules->Table, text, [&](StringView line) { encoder.Add(line); }, context);
   return encoder.Finish();
@@ -174,13 +185,45 @@ std::string DiffPath(const std::string& path) {
   return shown.generic_string();
 }
 
+// Replaces the file, its old bytes going first to FILE.bak, which takes the file's owner, group
+// and mode (a copy of a private file stays private). A file with several names (hard links) is
+// rewritten in place so that they stay one file: acceptable only because its backup is on the
+// disk by then, so that a failure or a kill half-way still leaves the old bytes whole there.
+void WriteOver(const tFileJob& job, const tFileSettings& settings, const std::string& bytes,
+               const std::vector<std::string>& result, tReport& report) {
+  const String path = FromUtf8(job.Path);
+  try {
+    filereplace::CheckWritable(path);
+  } catch (const TalvexError& e) {
+    throw TalvexError(e.Message() + u"; nothing was written");
+  }
+  const std::vector<std::string_view> pieces(result.begin(), result.end());
+  const bool linked = filereplace::LinkCount(path) > 1;
+  if (settings.NoBackup) {
+    if (linked)
+      report.Error("talvex: warning: " + job.Path +
+                   ": has other names (hard links); without a backup it is written as a new file, and they keep "
+                   "the old text\n");
+    filereplace::Replace(path, pieces);
+    return;
+  }
+  filereplace::Replace(FromUtf8(job.Path + ".bak"), {bytes}, filereplace::tTemporary::Unnamed, path);
+  if (!linked) {
+    filereplace::Replace(path, pieces);
+    return;
+  }
+  try {
+    filereplace::RewriteInPlace(path, pieces);
+  } catch (const TalvexError& e) {
+    throw TalvexError(e.Message() + u"; its old text is in " + path + u".bak");
+  }
+}
+
 void Deliver(const tFileJob& job, const std::string& name, const tFileSettings& settings, const std::string& bytes,
              const std::vector<std::string>& result, bool changed, tReport& report) {
   switch (settings.Mode) {
     case tMode::Write:
-      if (!changed) return;
-      if (!settings.NoBackup) textfile::WriteBytes(FromUtf8(job.Path + ".bak"), bytes);
-      textfile::WriteBytes(FromUtf8(job.Path), result);
+      if (changed) WriteOver(job, settings, bytes, result, report);
       return;
     case tMode::Check:
       if (changed && !settings.Quiet) report.Output(name + "\n");

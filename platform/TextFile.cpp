@@ -1,15 +1,18 @@
 #include "platform/TextFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/Error.h"
+#include "platform/FileReplace.h"
 
 namespace textfile {
 namespace {
@@ -77,6 +80,138 @@ String DecodeBytes(std::string_view bytes) {
   if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
   if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
   return DecodeCp1252(bytes);
+}
+
+// --- Checked decoding of sources -------------------------------------------------------------
+
+namespace {
+
+// Offsets count bytes from 0 at the start of the file, byte-order mark included: what a hex dump
+// shows. The line is counted only once something fails, in the text decoded before the fault.
+[[noreturn]] void Undecodable(const char* encoding, size_t offset, const char16_t* decoded, const char16_t* end) {
+  size_t line = 1;
+  ForEachLine(StringView(decoded, static_cast<size_t>(end - decoded)), [&](StringView) { ++line; });
+  if (end > decoded && end[-1] != u'\r' && end[-1] != u'\n') --line;  // the last piece is the faulty line itself
+  throw TalvexError(FromUtf8("invalid " + std::string(encoding) + " at byte " + std::to_string(offset) +
+                             " (line " + std::to_string(line) + ")"));
+}
+
+[[noreturn]] void NotText(size_t offset, bool character) {
+  throw TalvexError(FromUtf8(std::string("not a text file (a NUL ") + (character ? "character" : "byte") +
+                             " at byte " + std::to_string(offset) + ")"));
+}
+
+// Strict UTF-8: no overlong form, no surrogate, nothing above U+10FFFF, no sequence cut short.
+// A fault is reported at the first byte of the sequence it spoils.
+String DecodeUtf8Checked(std::string_view bytes, size_t base) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  String out(n, u'\0');  // never more characters than bytes
+  char16_t* to = out.data();
+  size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {  // most source is ASCII: eight bytes at a time while none is high or NUL
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & kHigh) == 0 && ((word - kOnes) & ~word & kHigh) == 0) {
+        for (int k = 0; k < 8; ++k) to[k] = p[i + k];
+        to += 8;
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned b = p[i];
+    if (b < 0x80) {
+      if (b == 0) NotText(base + i, false);
+      *to++ = static_cast<char16_t>(b);
+      ++i;
+      continue;
+    }
+    // The length a lead byte announces, and the range of the next byte that keeps the sequence
+    // clear of overlong forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
+    size_t extra;
+    uint32_t c;
+    unsigned low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1, c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2, c = b & 0x0F;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3, c = b & 0x07;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      Undecodable("UTF-8", base + i, out.data(), to);
+    }
+    if (i + extra >= n || p[i + 1] < low || p[i + 1] > high) Undecodable("UTF-8", base + i, out.data(), to);
+    c = (c << 6) | (p[i + 1] & 0x3F);
+    for (size_t k = 2; k <= extra; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) Undecodable("UTF-8", base + i, out.data(), to);
+      c = (c << 6) | (p[i + k] & 0x3F);
+    }
+    i += extra + 1;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      *to++ = static_cast<char16_t>(0xD800 + (c >> 10));
+      *to++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      *to++ = static_cast<char16_t>(c);
+    }
+  }
+  out.resize(static_cast<size_t>(to - out.data()));
+  return out;
+}
+
+// UTF-16 in which every surrogate is half of a pair and no byte is left over.
+String DecodeUtf16Checked(std::string_view bytes, bool bigEndian, size_t base) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t units = bytes.size() / 2;
+  const auto unit = [&](size_t k) {
+    return static_cast<char16_t>(bigEndian ? (p[2 * k] << 8) | p[2 * k + 1] : (p[2 * k + 1] << 8) | p[2 * k]);
+  };
+  String out(units, u'\0');
+  char16_t* to = out.data();
+  for (size_t k = 0; k < units; ++k) {
+    const char16_t u = unit(k);
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      if (u > 0xDBFF || k + 1 >= units || unit(k + 1) < 0xDC00 || unit(k + 1) > 0xDFFF)
+        Undecodable("UTF-16", base + 2 * k, out.data(), to);
+      *to++ = u;
+      *to++ = unit(++k);
+      continue;
+    }
+    if (u == 0) NotText(base + 2 * k, true);
+    *to++ = u;
+  }
+  if (bytes.size() % 2) Undecodable("UTF-16", base + bytes.size() - 1, out.data(), to);
+  return out;
+}
+
+// Every byte decodes in Windows-1252; only a NUL byte is refused. Noted in the same pass, and
+// looked for again only when there is one.
+String DecodeCp1252Checked(std::string_view bytes) {
+  String out(bytes.size(), u'\0');
+  bool nul = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    nul |= b == 0;
+    out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : b;
+  }
+  if (nul) NotText(bytes.find('\0'), false);
+  return out;
+}
+
+}  // namespace
+
+String DecodeSource(std::string_view bytes) {
+  if (HasUtf8Mark(bytes)) return DecodeUtf8Checked(bytes.substr(3), 3);
+  if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16Checked(bytes.substr(2), false, 2);
+  if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16Checked(bytes.substr(2), true, 2);
+  return DecodeCp1252Checked(bytes);
 }
 
 StringList SplitLines(StringView text) {
@@ -196,6 +331,10 @@ std::string ReadBytes(const String& path) {
     ::close(fd);
     Fail("Cannot open file", path, EISDIR);
   }
+  // Waits while a run rewrites the file in place (filereplace::RewriteInPlace), so that no read
+  // sees it half new. Advisory only, and a file system without locks is read all the same.
+  while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+  }
   std::string bytes;
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[1 << 16];
@@ -214,76 +353,10 @@ std::string ReadBytes(const String& path) {
   return bytes;
 }
 
-namespace {
-
-// Writes the pieces, in order, over the file through a temporary file renamed over it.
-// The file a path names: a symbolic link is followed, so writing through it replaces the file it
-// points at and the link stays a link. A link that leads nowhere is replaced itself.
-std::string TargetOf(const std::string& native) {
-  struct stat st{};
-  if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return native;
-  char* resolved = ::realpath(native.c_str(), nullptr);
-  if (resolved == nullptr) return native;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
-}
-
-void WritePieces(const String& path, const std::vector<std::string_view>& pieces) {
-  const std::string native = TargetOf(ToUtf8(path));
-  const size_t slash = native.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-  std::string temp = folder + "." + name + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) Fail("Cannot create file", path, errno);
-
-  // The new file takes the target's permission bits, or the usual ones for a new file.
-  mode_t mode;
-  struct stat st{};
-  if (::stat(native.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-
-  for (const std::string_view bytes : pieces) {
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-      const ssize_t put = ::write(fd, data, left);
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        Fail("Cannot write file", path, error);
-      }
-      data += put;
-      left -= static_cast<size_t>(put);
-    }
-  }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    Fail("Cannot write file", path, error);
-  }
-  if (::rename(temp.c_str(), native.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    Fail("Cannot create file", path, error);
-  }
-}
-
-}  // namespace
-
-void WriteBytes(const String& path, std::string_view bytes) { WritePieces(path, {bytes}); }
+void WriteBytes(const String& path, std::string_view bytes) { filereplace::Replace(path, {bytes}); }
 
 void WriteBytes(const String& path, const std::vector<std::string>& pieces) {
-  WritePieces(path, std::vector<std::string_view>(pieces.begin(), pieces.end()));
+  filereplace::Replace(path, std::vector<std::string_view>(pieces.begin(), pieces.end()));
 }
 
 StringList ReadLines(const String& path) { return DecodeLines(ReadBytes(path)); }

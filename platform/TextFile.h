@@ -7,10 +7,10 @@
 //
 // Writing: every line is followed by CR LF, in Windows-1252 without a byte-order mark; a text
 // holding a character that Windows-1252 cannot represent is written as UTF-8 with a byte-order
-// mark instead, so nothing is lost. The file is written to a temporary file in the same folder
-// and renamed over the target (keeping the target's permission bits), so a failure never leaves
-// a truncated file behind. A symbolic link is written through: the file it points at is
-// replaced and the link stays.
+// mark instead, so nothing is lost. The file is replaced as platform/FileReplace.h tells: the
+// bytes go to a temporary file, are flushed to the disk, and take the target's owner, group and
+// mode and then its place, so that no failure and no kill leaves a half-written file behind. A
+// symbolic link is written through: the file it points at is replaced and the link stays.
 #pragma once
 
 #include <string>
@@ -34,6 +34,14 @@ bool HasUtf8Mark(std::string_view bytes);
 /// The encoding steps on their own, for tests and for callers that hold the bytes.
 String DecodeBytes(std::string_view bytes);
 StringList SplitLines(StringView text);
+/// DecodeBytes for a source about to be formatted, which must not change by being read: what
+/// does not decode is refused rather than replaced by U+FFFD (invalid UTF-8 behind a UTF-8 mark;
+/// a lone surrogate or an odd last byte in UTF-16), and so is a NUL character, which no source
+/// text holds. Throws TalvexError "invalid UTF-8 at byte N (line L)", "invalid UTF-16 at byte N
+/// (line L)" or "not a text file (a NUL byte at byte N)" ("a NUL character" in UTF-16); N counts
+/// from 0 at the start of the file, mark included, as a hex dump shows it. Rule files and word
+/// lists keep the lenient DecodeBytes: a stray byte there costs a word, not a source.
+String DecodeSource(std::string_view bytes);
 /// DecodeBytes then SplitLines, without holding the whole decoded text beside the lines.
 StringList DecodeLines(std::string_view bytes);
 /// Windows-1252, or UTF-8 with a byte-order mark when keepUtf8 is set or a character needs it.
@@ -90,7 +98,8 @@ class LineEncoder {
   std::vector<std::string> pieces_;
 };
 
-/// Whole-file byte access with the same error messages and the same atomic replacement.
+/// Whole-file byte access with the same error messages and the same atomic replacement. A read
+/// waits while another run rewrites the file in place (filereplace::RewriteInPlace).
 std::string ReadBytes(const String& path);
 void WriteBytes(const String& path, std::string_view bytes);
 /// The same for bytes in pieces, written in order.

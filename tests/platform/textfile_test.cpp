@@ -33,6 +33,85 @@ TEST(TextFile, DecodesAndSplits) {
   for (const auto& c : cases) {
     EXPECT_EQ(textfile::SplitLines(textfile::DecodeBytes(c.bytes)), c.lines) << c.name;
     EXPECT_EQ(textfile::DecodeLines(c.bytes), c.lines) << c.name << " (decoded straight into lines)";
+    EXPECT_EQ(textfile::DecodeSource(c.bytes), textfile::DecodeBytes(c.bytes)) << c.name << " (checked)";
+  }
+}
+
+// The message DecodeSource throws; empty when the bytes decode.
+std::string SourceError(std::string_view bytes) {
+  try {
+    textfile::DecodeSource(bytes);
+  } catch (const TalvexError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(TextFile, ASourceThatDoesNotDecodeIsRefusedAtItsFirstBadByte) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string longLine(1000, 'x');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a stray continuation byte", mark + "ab\x80", "invalid UTF-8 at byte 5 (line 1)"},
+      {"a sequence cut short by ASCII", mark + "x\xC3(", "invalid UTF-8 at byte 4 (line 1)"},
+      {"a sequence cut short by the end", mark + "x\xE2\x82", "invalid UTF-8 at byte 4 (line 1)"},
+      {"an overlong slash in two bytes", mark + "\xC0\xAF", "invalid UTF-8 at byte 3 (line 1)"},
+      {"an overlong slash in three bytes", mark + "\xE0\x80\xAF", "invalid UTF-8 at byte 3 (line 1)"},
+      {"an overlong slash in four bytes", mark + "\xF0\x80\x80\xAF", "invalid UTF-8 at byte 3 (line 1)"},
+      {"an encoded surrogate", mark + "\xED\xA0\x80", "invalid UTF-8 at byte 3 (line 1)"},
+      {"past U+10FFFF", mark + "\xF4\x90\x80\x80", "invalid UTF-8 at byte 3 (line 1)"},
+      {"a byte that never leads", mark + "\xF5\x80\x80\x80", "invalid UTF-8 at byte 3 (line 1)"},
+      {"lines counted by every kind of end", mark + "a\r\nb\nc\r\xFF", "invalid UTF-8 at byte 10 (line 4)"},
+      {"after a long ASCII line", mark + longLine + "\n\xC3\xA9\xC3", "invalid UTF-8 at byte 1006 (line 2)"},
+      {"a lone high surrogate at the end", std::string("\xFF\xFE" "a\0\x00\xD8", 6), "invalid UTF-16 at byte 4 (line 1)"},
+      {"a lone low surrogate", std::string("\xFF\xFE" "a\0\n\0\x00\xDC" "b\0", 10), "invalid UTF-16 at byte 6 (line 2)"},
+      {"a high surrogate without its low one", std::string("\xFF\xFE\x00\xD8" "a\0", 6), "invalid UTF-16 at byte 2 (line 1)"},
+      {"an odd last byte", std::string("\xFF\xFE" "a\0b", 5), "invalid UTF-16 at byte 4 (line 1)"},
+      {"big endian, a lone surrogate", std::string("\xFE\xFF\xD8\x00\x00" "a", 6), "invalid UTF-16 at byte 2 (line 1)"},
+      {"a NUL byte", std::string("program p;\0", 11), "not a text file (a NUL byte at byte 10)"},
+      {"a NUL byte behind a UTF-8 mark", mark + std::string("ab\0", 3), "not a text file (a NUL byte at byte 5)"},
+      {"a NUL byte among ASCII", mark + std::string("abc\0defghijklmnop", 18), "not a text file (a NUL byte at byte 6)"},
+      {"a NUL character in UTF-16", std::string("\xFF\xFE" "a\0\0\0", 6), "not a text file (a NUL character at byte 4)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SourceError(c.bytes), c.message) << c.name;
+    // The lenient decoder still takes it, for rule files and word lists.
+    EXPECT_NO_THROW(textfile::DecodeBytes(c.bytes)) << c.name;
+  }
+}
+
+TEST(TextFile, CheckedUtf8AgreesWithTheLenientDecoderOnEverySequence) {
+  // Every character there is, each in its own encoded length.
+  std::string all = "\xEF\xBB\xBF";
+  for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+    if (c == 0xD800) c = 0xE000;
+    const char16_t units[2] = {char16_t(c < 0x10000 ? c : 0xD800 + ((c - 0x10000) >> 10)),
+                               char16_t(0xDC00 + ((c - 0x10000) & 0x3FF))};
+    all += ToUtf8(StringView(units, c < 0x10000 ? 1 : 2));
+  }
+  EXPECT_TRUE(textfile::DecodeSource(all) == FromUtf8(all.substr(3)));
+  // Every pair of bytes after a lead, with the endings that make longer sequences whole or cut:
+  // where the lenient decoder puts its first U+FFFD the checked one refuses, and elsewhere they
+  // agree. The good text before that point re-encodes to the bytes it came from.
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int next = 0; next <= 0xFF; ++next) {
+      for (const std::string_view tail : {"", "\x80", "\x80\x80", "\xBF\xBF\xBF"}) {
+        const std::string body = "a" + std::string{char(lead), char(next)} + std::string(tail) + "z";
+        const String lenient = FromUtf8(body);
+        const size_t bad = lenient.find(u'\uFFFD');
+        const std::string error = SourceError("\xEF\xBB\xBF" + body);
+        if (bad != String::npos)
+          EXPECT_EQ(error, "invalid UTF-8 at byte " + std::to_string(3 + ToUtf8(lenient.substr(0, bad)).size()) +
+                               " (line 1)")
+              << std::hex << lead << " " << next << " " << tail.size();
+        else
+          EXPECT_EQ(error, "") << std::hex << lead << " " << next << " " << tail.size();
+      }
+    }
   }
 }
 
