@@ -101,7 +101,7 @@ template <class W>
 W& TestZolBindings::Add(W* widget) {
   window_->layout()->addWidget(widget);
   widget->show();
-  if (!window_->isVisible() && !ShowActive(*window_)) qWarning("the test window did not become active");
+  if (!window_->isVisible()) ShowActivated(*window_);
   widget->setFocus();
   return *widget;
 }

@@ -55,15 +55,13 @@ struct tGrid {
     return *editors.back();
   }
 
-  /// Lets the queued control placing and the focus moves run to their end.
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  }
+  /// Places the input controls now, as the grid's queued update does once the event loop runs.
+  void Place() const { grid->UpdateEditors(); }
   /// Selects a cell the way a user's click does: the grid takes the focus and the cell changes.
-  void Select(int col, int row) {
+  void Select(int col, int row) const {
     grid->setFocus(Qt::MouseFocusReason);
     grid->SetCurrentCell(col, row);
-    Settle();
+    Place();
   }
   /// The control stands visible over the cell and has the focus.
   static bool Over(const tZolGridEditor& editor, int col, int row) {
@@ -238,7 +236,7 @@ void TestZolGeneralGrid::MaskEditReportsEveryKeystroke() {
   tGrid g;
   tZolGridEditor& editor = g.Editor(2, esMaskEdit);
   g.grid->SetCellText(2, 1, "ab");
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   QVERIFY(!editor.Control()->isVisible());
   g.Select(2, 1);
   QVERIFY(tGrid::Over(editor, 2, 1));
@@ -257,7 +255,7 @@ void TestZolGeneralGrid::ListComboSelectsIgnoringCase() {
   tZolGridEditor& editor = g.Editor(3, esDropDownList, &items);
   g.grid->SetCellText(3, 1, "space AFTER");
   g.grid->SetCellText(3, 2, "nonsense");
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   g.events.clear();
   g.Select(3, 1);
   QVERIFY(tGrid::Over(editor, 3, 1));
@@ -276,7 +274,7 @@ void TestZolGeneralGrid::ListComboSelectingTheCellTextRaisesNothing() {
   const QStringList items{"Space Before", "Space After", "Line Before"};
   tZolGridEditor& editor = g.Editor(3, esDropDownList, &items);
   g.grid->SetCellText(3, 1, "Space After");
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   g.Select(3, 1);
   g.grid->SetCellText(3, 1, "Line Before");  // the program changes the cell under the control
   g.events.clear();
@@ -290,7 +288,7 @@ void TestZolGeneralGrid::EditableComboReportsTyping() {
   const QStringList items{"begin", "end"};
   tZolGridEditor& editor = g.Editor(2, esDropDown, &items);
   g.grid->SetCellText(2, 1, "be");
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   g.Select(2, 1);
   QVERIFY(tGrid::Over(editor, 2, 1));
   QCOMPARE(editor.ComboBox()->currentText(), QString("be"));
@@ -309,7 +307,7 @@ void TestZolGeneralGrid::ImageComboReportsSelection() {
   QCOMPARE(g.grid->ColWidths(5), g.images.Width());  // the column takes the pictures' width
   g.grid->SetColWidths(5, 60);
   g.grid->SetCellText(5, 1, "1");
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   g.Select(5, 1);
   QVERIFY(tGrid::Over(editor, 5, 1));
   QCOMPARE(editor.ComboBox()->currentIndex(), 1);
@@ -324,7 +322,7 @@ void TestZolGeneralGrid::SpinEditReportsOnlyValidValues() {
   tZolGridEditor& editor = g.Editor(4, esSpinEdit);
   g.grid->SetCellText(4, 1, "7");
   g.grid->SetCellText(4, 2, "abc");
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   g.Select(4, 2);
   QCOMPARE(editor.SpinEdit()->Text(), QString("0"));  // no number shows as 0 ...
   QCOMPARE(g.grid->GetCellText(4, 2), QString("abc"));  // ... and leaves the cell alone
@@ -347,7 +345,7 @@ void TestZolGeneralGrid::StyleOverrideSwitchesTheEditor() {
   g.grid->SetCellText(4, 1, "uses");
   g.grid->SetCellStyle(4, 3, esNone);
   QCOMPARE(editor.Style(), esSpinEdit);  // an override acts only when its cell is selected
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
 
   g.Select(4, 1);
   QCOMPARE(editor.Style(), esDropDownList);
@@ -367,7 +365,7 @@ void TestZolGeneralGrid::AllowUseToRightServesColumnsWithoutEditor() {
   tZolGridEditor& shared = g.Editor(2, esMaskEdit);
   shared.SetAllowUseToRight(true);
   g.Editor(3, esNone);
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   g.Select(4, 1);
   QVERIFY(tGrid::Over(shared, 4, 1));
   g.events.clear();
@@ -381,22 +379,22 @@ void TestZolGeneralGrid::AllowUseToRightServesColumnsWithoutEditor() {
 void TestZolGeneralGrid::ControlFollowsFocusAndEnabling() {
   tGrid g;
   tZolGridEditor& editor = g.Editor(2, esMaskEdit);
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   g.Select(2, 2);
   QVERIFY(tGrid::Over(editor, 2, 2));
   QVERIFY(!g.grid->HasFocus());  // the control took the focus from the grid
 
   g.elsewhere->setFocus(Qt::TabFocusReason);
-  tGrid::Settle();
+  g.Place();
   QVERIFY(!editor.Control()->isVisible());
   QCOMPARE(editor.CurrentRow(), -1);
 
   g.grid->setFocus(Qt::TabFocusReason);
-  tGrid::Settle();
+  g.Place();
   QVERIFY(tGrid::Over(editor, 2, 2));
 
   g.grid->setEnabled(false);
-  tGrid::Settle();
+  g.Place();
   QVERIFY(!editor.Control()->isVisible());
   g.grid->setEnabled(true);
   g.Select(2, 1);
@@ -407,18 +405,18 @@ void TestZolGeneralGrid::TabMovesToTheNextCell() {
   tGrid g;
   tZolGridEditor& first = g.Editor(1, esMaskEdit);
   tZolGridEditor& second = g.Editor(2, esSpinEdit);
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   g.Select(1, 1);
   QTest::keyClick(first.Control(), Qt::Key_Tab);
-  tGrid::Settle();
+  g.Place();
   QCOMPARE(g.grid->Col(), 2);
   QVERIFY(tGrid::Over(second, 2, 1));
   QVERIFY(!first.Control()->isVisible());
   QTest::keyClick(second.Control(), Qt::Key_Backtab);
-  tGrid::Settle();
+  g.Place();
   QVERIFY(tGrid::Over(first, 1, 1));
   QTest::keyClick(first.Control(), Qt::Key_Down);  // a one-line edit moves down a row
-  tGrid::Settle();
+  g.Place();
   QVERIFY(tGrid::Over(first, 1, 2));
 }
 
@@ -429,7 +427,7 @@ void TestZolGeneralGrid::SelectCellCanRefuse() {
     asked << QString("%1,%2").arg(col).arg(row);
     canSelect = col != 3;
   };
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   QVERIFY(g.grid->SetCurrentCell(2, 1));
   QVERIFY(!g.grid->SetCurrentCell(3, 1));
   QCOMPARE(g.grid->Col(), 2);
@@ -474,7 +472,7 @@ void TestZolGeneralGrid::FixedCellsStayWhileScrolling() {
   g.grid->SetRowCount(40);
   g.grid->SetColCount(30);
   g.window.resize(300, 200);
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   g.grid->verticalScrollBar()->setValue(g.grid->verticalScrollBar()->maximum());
   g.grid->horizontalScrollBar()->setValue(g.grid->horizontalScrollBar()->maximum());
   int col = -1, row = -1;
@@ -528,7 +526,7 @@ void TestZolGeneralGrid::FailingHandlerShowsItsMessage() {
   g.grid->OnCellEditChange = [](int, int, const QString& value) {
     if (value == "a") throw TalvexError(u"Unable to create child");
   };
-  QVERIFY(ShowActive(g.window));
+  ShowActivated(g.window);
   g.Select(2, 1);
   QTest::keyClicks(editor.MaskEdit(), "ab");
   QCOMPARE(dialogs.Errors, QStringList{"Unable to create child"});
@@ -555,11 +553,13 @@ void TestZolGeneralGrid::EditorsAndGridOutliveEachOther() {
 
   tGrid shown;  // a grid destroyed while its control has the focus
   tZolGridEditor& focused = shown.Editor(2, esDropDown);
-  QVERIFY(ShowActive(shown.window));
+  ShowActivated(shown.window);
   shown.Select(2, 1);
   QVERIFY(tGrid::Over(focused, 2, 1));
   delete shown.grid;
-  tGrid::Settle();
+  // What was queued for the gone grid, and the controls it let go, run and go without harm.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(focused.ZolGrid() == nullptr);
   QVERIFY(focused.Control() == nullptr);
 }

@@ -112,7 +112,7 @@ void TestZolSpinEdit::TypedTextIsKeptAsTyped() {
   auto* other = new QLineEdit(&window);
   spin->SetMinValue(1);
   spin->SetMaxValue(10);
-  QVERIFY(ShowActive(window));
+  ShowActivated(window);
   spin->setFocus();
   spin->SetText("");
   QTest::keyClicks(spin, "-x2");  // a letter cannot be typed; signs and digits can

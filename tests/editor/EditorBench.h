@@ -53,7 +53,7 @@ class tEditorBench {
     Cfg = tZolBaseProperty::MakeRoot<tBeautifierCfgFile>(S(Folder.File("talvex.cfg")));
     Window = std::make_unique<TFormProperties>(*Cfg);
     Cfg->Open(String());
-    ShowActive(*Window);
+    ShowActivated(*Window);
   }
   ~tEditorBench() {
     Window.reset();

@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "editor/UnitEditorMode.h"
@@ -19,18 +18,23 @@ namespace {
 using tScript = std::function<void(TFormProperties&)>;
 
 // Runs the editor mode on the configuration at cfgPath; script plays the user once the window
-// is the modal one and must close it.
+// is the modal one and must close it. The script is queued before the window is shown, so the
+// window's modal loop runs it first thing: nothing polls or waits for the window to appear.
 int RunEditor(const std::filesystem::path& cfgPath, const tScript& script) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, script] {
-    auto* window = qobject_cast<TFormProperties*>(QApplication::activeModalWidget());
-    if (!window) return;
-    poll->stop();
-    poll->deleteLater();
-    script(*window);
-  });
-  poll->start(5);
-  return RunEditorMode(S(cfgPath));
+  bool played = false;
+  QObject call;  // a call still queued when this returns goes with it
+  QMetaObject::invokeMethod(
+      &call,
+      [&played, script] {
+        auto* window = qobject_cast<TFormProperties*>(QApplication::activeModalWidget());
+        if (!window) return;
+        played = true;
+        script(*window);
+      },
+      Qt::QueuedConnection);
+  const int result = RunEditorMode(S(cfgPath));
+  if (!played) QTest::qFail("the editor's window never became the modal one", __FILE__, __LINE__);
+  return result;
 }
 
 const char kUntouched[] = "untouched";

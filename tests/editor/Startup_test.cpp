@@ -20,7 +20,7 @@ tRun RunTalvexIn(const TempFolder& folder) {
   std::filesystem::copy_file(TALVEX_BINARY, folder.File("talvex"));
   QProcess talvex;
   talvex.start(QString::fromStdString(folder.File("talvex").string()), {});
-  talvex.waitForFinished(30000);
+  talvex.waitForFinished(-1);  // however long a busy machine takes; CTest ends a hang
   return {talvex.exitCode(), talvex.readAllStandardOutput(), talvex.readAllStandardError()};
 }
 

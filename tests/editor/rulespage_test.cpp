@@ -87,18 +87,13 @@ struct tPage {
   }
   ~tPage() { window.reset(); }  // the page goes before the rule set
 
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  }
-  void ShowTab(int tab) {
-    page->TabControlRules->setCurrentIndex(tab);
-    Settle();
-  }
-  /// Selects a cell the way a click does: the grid takes the focus and the cell changes.
-  void Select(int col, int row) {
+  void ShowTab(int tab) const { page->TabControlRules->setCurrentIndex(tab); }
+  /// Selects a cell the way a click does: the grid takes the focus and the cell changes; the
+  /// input control is placed now, as the grid's queued update does once the event loop runs.
+  void Select(int col, int row) const {
     grid->setFocus(Qt::MouseFocusReason);
     grid->SetCurrentCell(col, row);
-    Settle();
+    grid->UpdateEditors();
   }
   /// The texts of columns 1 to 5 of a grid row.
   QString Row(int row) const {
@@ -190,7 +185,7 @@ void TestRulesPage::ShowsTheSectionOfTheTab() {
 
 void TestRulesPage::EditsTypeValueAndActionThroughTheirEditors() {
   tPage p;
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   p.Select(1, 1);
   QComboBox* types = p.page->ZolGridEditorExpressionType->ComboBox();
   QVERIFY(types && types->isVisible());
@@ -227,7 +222,7 @@ void TestRulesPage::ParmCellFollowsTheAction_data() {
 void TestRulesPage::ParmCellFollowsTheAction() {
   QFETCH(int, action);
   tPage p;
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   p.Select(3, 2);  // ":=", Space Before 1
   p.page->ZolGridEditorRuleType->ComboBox()->setCurrentIndex(action);
   QCOMPARE(p.Rule(0, 1).GetAction(), action);
@@ -241,7 +236,7 @@ void TestRulesPage::ParmCellFollowsTheAction() {
 
 void TestRulesPage::ParmEditorsWriteTheRule() {
   tPage p;
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   p.Select(4, 1);  // "begin", Line After 1: a spin edit
   TZolSpinEdit* spin = p.page->ZolGridEditorParm->SpinEdit();
   QVERIFY(spin && spin->isVisible());
@@ -273,7 +268,7 @@ void TestRulesPage::TypingInTheNewRuleRowMakesARule() {
   QFETCH(int, col);
   QFETCH(QString, input);
   tPage p;
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   p.ShowTab(2);  // "Case", no rules
   p.Select(col, 1);
   tZolGridEditor* editor = p.grid->EditorForColumn(col);
@@ -291,7 +286,7 @@ void TestRulesPage::TypingInTheNewRuleRowMakesARule() {
 
 void TestRulesPage::StopCellFlipsOnEverySelection() {
   tPage p;
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   const QPoint stop = p.grid->CellRect(5, 2).center();
   QTest::mouseClick(p.grid->viewport(), Qt::LeftButton, {}, stop);
   QCOMPARE(p.Rule(0, 1).GetStop(), true);
@@ -329,7 +324,7 @@ void TestRulesPage::NewSectionPrompt() {
   QFETCH(int, target);
   QFETCH(QString, cell);
   tPage p;
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   p.dialogs.InputAnswers = {ok ? std::optional<QString>(answer) : std::nullopt};
   p.Select(4, 3);  // "uses", Change Section "Uses"
   QComboBox* combo = p.page->ZolGridEditorParm->ComboBox();
@@ -354,7 +349,7 @@ void TestRulesPage::NewSectionPrompt() {
 
 void TestRulesPage::SectionNameAndUnitIndent() {
   tPage p;
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   p.ShowTab(1);
   p.page->EditBlockName->selectAll();
   QTest::keyClicks(p.page->EditBlockName, "Im");
@@ -418,7 +413,7 @@ void TestRulesPage::DragAndDrop() {
   AddRule(AddSection(rules, "One", 0), et_Other, "x", ra_Change_Section, 0, "Four");
   AddSection(rules, "Empty", 0);
   p.page->RuleSetLoaded();
-  p.Settle();
+  RunQueued();  // the page refreshes once the read is over
 
   p.page->DragSourceTab = fromTab;
   p.page->DragSourceRow = fromRow;
@@ -483,7 +478,7 @@ void TestRulesPage::MouseDownArmsADragOnHandlesOnly() {
   QFETCH(int, col);
   QFETCH(int, row);
   tPage p;
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   p.ShowTab(0);
   QTest::mousePress(p.grid->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(keys),
                     p.grid->CellRect(col, row).center());
@@ -497,7 +492,7 @@ void TestRulesPage::MouseDownArmsADragOnHandlesOnly() {
 
 void TestRulesPage::QtDragEventsReachTheHandlers() {
   tPage p;
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   p.ShowTab(0);
   QTest::mousePress(p.grid->viewport(), Qt::LeftButton, {}, p.grid->CellRect(0, 1).center());  // "begin"
   QTest::mouseRelease(p.grid->viewport(), Qt::LeftButton, {}, p.grid->CellRect(0, 1).center());
@@ -567,13 +562,13 @@ void TestRulesPage::RuleSetLoadedWithFewerSections() {
   }
   tPage p;
   EnsureCurrentRuleSet().OnAfterLoad = [&p](tZolFileProperty&, bool&, const String&) { p.page->RuleSetLoaded(); };
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   p.ShowTab(2);
   p.page->DragSourceTab = 2;
   p.page->DragSourceRow = 1;
 
   QVERIFY(EnsureCurrentRuleSet().Open(file));
-  p.Settle();
+  RunQueued();  // the page refreshes once the read is over
   QCOMPARE(p.Tabs(), QStringList({"Global", "Then"}));
   QCOMPARE(p.page->TabControlRules->currentIndex(), 1);  // the last tab there is
   QCOMPARE(p.page->EditBlockName->text(), QString("Then"));
@@ -602,7 +597,7 @@ void TestRulesPage::RuleFileWithoutSections() {
   EnsureCurrentRuleSet().OnAfterLoad = [&p](tZolFileProperty&, bool&, const String&) { p.page->RuleSetLoaded(); };
   p.ShowTab(1);
   EnsureCurrentRuleSet().Open(S(file));
-  p.Settle();
+  RunQueued();  // the page refreshes once the read is over
   const int sections = EnsureCurrentRuleSet().RuleBlocks->SectionCount();
   QCOMPARE(p.page->TabControlRules->count(), sections);
   if (sections == 0) {  // nothing to show, and nothing to edit
@@ -624,7 +619,7 @@ void TestRulesPage::Screenshot() {
   const QString shots = qEnvironmentVariable("TALVEX_SHOTS");
   if (shots.isEmpty()) QSKIP("TALVEX_SHOTS not set");
   tPage p;
-  QVERIFY(ShowActive(*p.window));
+  ShowActivated(*p.window);
   p.ShowTab(0);
   p.Select(3, 2);
   QVERIFY(QDir().mkpath(shots));

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTimer>
+#include <cstdio>
 
 #include "controls/UnitFileNotSaved.h"
 #include "controls/ZolGeneralGrid.h"
@@ -125,35 +125,36 @@ struct tDemo {
   }
 };
 
-void SaveShots(tDemo& demo, const QString& folder, int column) {
-  if (column == 8) {  // many rows, scrolled: the title row and the handle column stay
-    demo.grid->SetRowCount(30);
-    demo.window.resize(600, 360);
-    QTimer::singleShot(200, [&demo, folder] {
-      demo.grid->verticalScrollBar()->setValue(demo.grid->verticalScrollBar()->maximum());
-      demo.grid->horizontalScrollBar()->setValue(90);
-      QTimer::singleShot(200, [&demo, folder] {
-        demo.window.grab().save(QDir(folder).filePath("grid-scrolled.png"));
-        SaveShots(demo, folder, 9);
-      });
-    });
-    return;
+// Each picture is taken once what the step before it queued has run; grab() paints the window
+// itself, so nothing waits for the window system to show it.
+void Shoot(QWidget& widget, const QString& path) {
+  QCoreApplication::sendPostedEvents();
+  if (!widget.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+void SaveShots(tDemo& demo, const QString& folder) {
+  QDir().mkpath(folder);
+  // Active at once, so that the grid takes the focus and shows its input controls.
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  QApplication::setActiveWindow(&demo.window);
+  QT_WARNING_POP
+  for (int column = 1; column <= 7; ++column) {
+    demo.grid->SetCurrentCell(column, 2);
+    demo.grid->setFocus();
+    demo.grid->UpdateEditors();
+    Shoot(demo.window, QDir(folder).filePath(QString("grid-%1.png").arg(column)));
   }
-  if (column > 8) {
-    auto* prompt = new TFormFileNotSaved(&demo.window);
-    prompt->show();
-    QTimer::singleShot(300, [prompt, folder] {
-      prompt->grab().save(QDir(folder).filePath("prompt.png"));
-      QApplication::quit();
-    });
-    return;
-  }
-  demo.grid->SetCurrentCell(column, 2);
-  demo.grid->setFocus();
-  QTimer::singleShot(300, [&demo, folder, column] {
-    demo.window.grab().save(QDir(folder).filePath(QString("grid-%1.png").arg(column)));
-    SaveShots(demo, folder, column + 1);
-  });
+  // Many rows, scrolled: the title row and the handle column stay.
+  demo.grid->SetRowCount(30);
+  demo.window.resize(600, 360);
+  QCoreApplication::sendPostedEvents();
+  demo.grid->verticalScrollBar()->setValue(demo.grid->verticalScrollBar()->maximum());
+  demo.grid->horizontalScrollBar()->setValue(90);
+  Shoot(demo.window, QDir(folder).filePath("grid-scrolled.png"));
+  TFormFileNotSaved prompt(&demo.window);
+  prompt.show();
+  Shoot(prompt, QDir(folder).filePath("prompt.png"));
 }
 
 }  // namespace
@@ -162,11 +163,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tDemo demo;
   demo.window.show();
-  demo.window.activateWindow();
   const QStringList args = app.arguments();
   if (args.size() == 3 && args[1] == "--shots") {
-    QDir().mkpath(args[2]);
-    QTimer::singleShot(300, [&] { SaveShots(demo, args[2], 1); });
+    SaveShots(demo, args[2]);
+    return 0;
   }
+  demo.window.activateWindow();
   return app.exec();
 }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 #include <QToolButton>
 #include <cstdio>
 
@@ -26,8 +25,10 @@ std::string ConfigurationText(const StringList& sample) {
   return text + "  End Memo\r\nEnd File\r\n";
 }
 
+// Taken once what the step before it queued has run; grab() paints the window itself, so
+// nothing waits for the window system to show it.
 void Shoot(QWidget& window, const QString& path) {
-  QTest::qWait(200);
+  QCoreApplication::sendPostedEvents();
   if (!window.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
