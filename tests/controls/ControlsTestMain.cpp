@@ -1,6 +1,6 @@
 // The QtTest program of the controls and of the editor: every QtTest class registered with
-// TALVEX_CONTROLS_TEST in the program, run one after the other, with no real modal window and the
-// user's settings untouched. TALVEX_TEST_DISPLAY_NAME, when defined, names the application.
+// TALVEX_CONTROLS_TEST in the program, run one after the other on the offscreen platform, with no
+// real modal window and the user's settings untouched. TALVEX_TEST_DISPLAY_NAME, when defined, names the application.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -16,8 +16,10 @@ std::vector<tControlsTestFactory>& ControlsTests() {
 }
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's offscreen platform, also where there is a display (under xvfb-run, on a desktop),
+  // unless QT_QPA_PLATFORM asks for another: no X server, window manager or window-system event
+  // then comes between a test and what it checks, however busy the machine.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
 #ifdef TALVEX_TEST_DISPLAY_NAME
   QGuiApplication::setApplicationDisplayName(TALVEX_TEST_DISPLAY_NAME);
