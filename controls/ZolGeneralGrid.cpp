@@ -1,10 +1,12 @@
 #include "controls/ZolGeneralGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
@@ -179,6 +181,7 @@ void TZolGeneralGrid::SetCellText(int col, int row, const QString& text) {
   tZolGeneralGridCell* cell = cells_.FindCell(col, row, true);
   if (cell->Text != text) {
     cell->Text = text;
+    for (tZolGridEditor* editor : editors_->Items()) editor->CellTextSet(col, row, text);
     if (OnCellChange) OnCellChange(cell->Col, cell->Row, cell->Text);
   }
   RefreshCell(col, row);
@@ -273,7 +276,8 @@ void TZolGeneralGrid::UpdateEditors() {
   tZolGridEditor* serving = selected ? EditorForColumn(current.column()) : nullptr;
   const std::vector<tZolGridEditor*> editors = editors_->Items();
   for (tZolGridEditor* editor : editors)
-    editor->PlaceControl(editor == serving, current.column(), current.row(), isEnabled(), hasFocus_);
+    editor->PlaceControl(editor == serving, current.column(), current.row(), isEnabled(),
+                         hasFocus_ && !controlDismissed_);
 }
 
 bool TZolGeneralGrid::StepFromControl(CursorAction action) {
@@ -284,10 +288,21 @@ bool TZolGeneralGrid::StepFromControl(CursorAction action) {
   return true;
 }
 
+void TZolGeneralGrid::DismissControl() {
+  controlDismissed_ = true;
+  setFocus(Qt::OtherFocusReason);
+}
+
+void TZolGeneralGrid::RestoreControl() {
+  if (!std::exchange(controlDismissed_, false)) return;
+  Repaint();
+}
+
 // ---- events
 
 void TZolGeneralGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
+  controlDismissed_ = false;
   Repaint();
 }
 
@@ -300,7 +315,19 @@ void TZolGeneralGrid::focusInEvent(QFocusEvent* event) {
 void TZolGeneralGrid::focusOutEvent(QFocusEvent* event) {
   QTableView::focusOutEvent(event);
   hasFocus_ = false;
+  controlDismissed_ = false;
   Repaint();
+}
+
+void TZolGeneralGrid::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (controlDismissed_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2)) {
+    RestoreControl();
+    event->accept();
+    return;
+  }
+  // Esc with no input control open goes on to the window (a dialog closes).
+  QTableView::keyPressEvent(event);
 }
 
 void TZolGeneralGrid::changeEvent(QEvent* event) {
@@ -309,6 +336,7 @@ void TZolGeneralGrid::changeEvent(QEvent* event) {
 }
 
 void TZolGeneralGrid::mousePressEvent(QMouseEvent* event) {
+  RestoreControl();
   const QModelIndex index = indexAt(event->position().toPoint());
   const bool selectable = index.isValid() && !IsFixedCell(index.column(), index.row());
   if (event->button() != Qt::LeftButton || !selectable || !AskSelectCell(index.column(), index.row())) {

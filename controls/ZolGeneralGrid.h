@@ -106,6 +106,12 @@ class TZolGeneralGrid : public QTableView {
   tOnCellChange OnCellChange;
   /// Raised when the user changes the value in a column editor's input control, after OnCellChange.
   tOnCellChange OnCellEditChange;
+  /// Raised when an input control comes over a cell, with the cell's text: what Esc goes back to.
+  tOnCellChange OnCellEditStart;
+  /// Raised when Esc has put the cell back to the text it had when the control came over it
+  /// (through OnCellChange and OnCellEditChange, as if the user had typed it) and closed the
+  /// control, so that the owner can undo what the edit did besides.
+  tOnCellChange OnCellEditCancel;
 
   /// Empty when the cell does not exist.
   QString GetCellText(int col, int row) const;
@@ -133,8 +139,9 @@ class TZolGeneralGrid : public QTableView {
   bool HasFocus() const { return hasFocus_; }
   /// Redraws every cell and, just after, shows or hides the input controls to match.
   void Repaint();
-  /// Shows the input control of the selected cell's editor when the grid has the focus, and
-  /// hides the controls whose cell is no longer selected. Repaint runs it queued.
+  /// Shows the input control of the selected cell's editor when the grid has the focus (unless
+  /// Esc closed it over that cell), and hides the controls whose cell is no longer selected.
+  /// Repaint runs it queued.
   void UpdateEditors();
   bool IsDestroying() const { return destroying_; }
 
@@ -143,6 +150,7 @@ class TZolGeneralGrid : public QTableView {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -174,6 +182,10 @@ class TZolGeneralGrid : public QTableView {
   void HoldColumnWidth(int col);
   /// Moves the selection one cell on from an input control (Tab, Shift+Tab, Up, Down).
   bool StepFromControl(CursorAction action);
+  /// After Esc: the focus comes back to the grid, and the selected cell shows no input control
+  /// until the user comes back to it (a click, Enter or F2, another cell, or the focus returning).
+  void DismissControl();
+  void RestoreControl();
 
   tZolGridModel* model_;
   std::unique_ptr<tZolEditorList> editors_;
@@ -190,4 +202,5 @@ class TZolGeneralGrid : public QTableView {
   bool destroying_ = false;
   bool updatePending_ = false;
   bool updating_ = false;
+  bool controlDismissed_ = false;
 };

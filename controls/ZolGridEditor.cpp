@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 
 #include "controls/ZolGeneralGrid.h"
+#include "controls/ZolGuard.h"
 #include "controls/ZolImageList.h"
 
 tZolGridEditor::tZolGridEditor(QObject* owner) : QObject(owner) {
@@ -138,10 +139,12 @@ void tZolGridEditor::PlaceControl(bool selected, int col, int row, bool enabled,
   if (focused && !isCurrent) {
     currentRow_ = row;
     currentCol_ = col;
+    editStartText_ = cellText;
     control_->show();
     SetControlValue(cellText);
     MoveControl();
     control_->setFocus(Qt::OtherFocusReason);
+    if (grid_->OnCellEditStart) Guarded(grid_, [&] { grid_->OnCellEditStart(col, row, cellText); });
   } else if (!focused && !isCurrent && currentRow_ >= 0) {
     HideEditor();  // the control's former cell is drawn unselected now
   }
@@ -159,4 +162,23 @@ void tZolGridEditor::HideEditor() {
   if (control_) control_->hide();
   currentRow_ = -1;
   currentCol_ = -1;
+}
+
+void tZolGridEditor::CellTextSet(int col, int row, const QString& text) {
+  if (col == currentCol_ && row == currentRow_ && !reporting_) editStartText_ = text;
+}
+
+void tZolGridEditor::CancelEdit() {
+  TZolGeneralGrid* grid = grid_;
+  const int col = currentCol_;
+  const int row = currentRow_;
+  const QString text = editStartText_;
+  // The control shows the text again without reporting it, so that it reads as that text when
+  // the one report below reaches the owner (a drop-down's owner reads its chosen item).
+  SetControlValue(text);
+  ControlChanged(text, style_ != esDropDownImageList);
+  if (grid->OnCellEditCancel) Guarded(grid, [&] { grid->OnCellEditCancel(col, row, text); });
+  if (grid_ != grid) return;
+  grid->DismissControl();
+  HideEditor();
 }

@@ -3,7 +3,8 @@
 // grid has the focus, puts its input control (a one-line edit, a combo box, a TZolSpinEdit or an
 // image combo box, by Style) over the selected cell of its column. Every change the user makes
 // in the control goes into the cell at once and raises the grid's OnCellChange and
-// OnCellEditChange: there is no commit or cancel step.
+// OnCellEditChange: there is no commit step. Esc cancels: the cell goes back to the text it had
+// when the control came over it, by the same way, and the control closes.
 // The editor owns its control; the control sits on the grid's viewport.
 #pragma once
 
@@ -92,6 +93,10 @@ class tZolGridEditor : public QObject {
   void FitColumnWidth(int col, const QString& text);
   /// The exit of every input control: hides it; no cell is current any more.
   void HideEditor();
+  /// Esc in the input control: the cell, and through OnCellEditChange its owner, get back the
+  /// text the cell had when the control came over it; then OnCellEditCancel, and the control
+  /// closes with the focus back on the grid.
+  void CancelEdit();
   /// What a cell of the column shows in the editor's present style: its text, or the title of
   /// its row while the text is empty; a picture style shows a picture when the index (from
   /// OnGetImageIndex, else the text as an integer, 0 for an empty text) is one of Images.
@@ -107,6 +112,9 @@ class tZolGridEditor : public QObject {
   /// The control half of painting: shows the control over the selected cell (col, row) of this
   /// editor while the grid is focused, or hides it when its cell is no longer selected.
   void PlaceControl(bool selected, int col, int row, bool enabled, bool focused);
+  /// The program has put text into cell (col, row): when the control stands over it, Esc goes
+  /// back to that text from now on.
+  void CellTextSet(int col, int row, const QString& text);
   void MoveControl();
   void Detach() { grid_ = nullptr; }
   QString DisplayText(int row, const QString& cellText) const;
@@ -138,6 +146,8 @@ class tZolGridEditor : public QObject {
   QPointer<QWidget> control_;
   int currentRow_ = -1;  // the control starts hidden, over no cell
   int currentCol_ = -1;
+  QString editStartText_;  // the current cell's text when the control came over it
+  bool reporting_ = false;  // the control's change is on its way into the cell
   bool painting_ = false;      // guards PlaceControl against re-entry while it moves and focuses
   bool settingValue_ = false;  // the grid is setting the control's value: no change to report
   mutable bool imageIndexFailed_ = false;  // OnGetImageIndex failed and was reported

@@ -163,6 +163,7 @@ void tZolGridEditor::ControlChanged(const QString& text, bool fitWidth) {
   TZolGeneralGrid* grid = grid_;
   const int col = currentCol_;
   const int row = currentRow_;
+  QScopedValueRollback<bool> reporting(reporting_, true);
   Guarded(grid, [&] {
     if (text == grid->GetCellText(col, row)) return;
     grid->SetCellText(col, row, text);
@@ -185,6 +186,9 @@ bool tZolGridEditor::eventFilter(QObject*, QEvent* event) {
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
   switch (key->key()) {
+    case Qt::Key_Escape:
+      CancelEdit();
+      return true;
     case Qt::Key_Tab:
       return grid_->StepFromControl(QAbstractItemView::MoveNext);
     case Qt::Key_Backtab:

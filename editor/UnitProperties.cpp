@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/UnitFileNotSaved.h"
 #include "controls/ZolBindings.h"
 #include "controls/ZolGuard.h"
 #include "controls/ZolRegistry.h"
@@ -145,9 +146,33 @@ void TFormProperties::FormShow() {
   ruleSet.Comments->BindMemo(commentsMemo_.get());
   SpeedButtonReset->setEnabled(false);
   MemoTest->setFocus();
+  ruleFileShown_ = configuration_.RuleFile->GetValue();
+}
+
+// The configuration counts by what the user can change in it here, not by its modified flag: a
+// first start leaves a configuration that is not written yet, and closing then asks nothing.
+bool TFormProperties::HasUnsavedChanges() const {
+  return EnsureCurrentRuleSet().Modified() || configuration_.TestFile->Modified() ||
+         configuration_.RuleFile->GetValue() != ruleFileShown_;
+}
+
+int TFormProperties::AskNotSaved() {
+  if (!notSavedPrompt_) notSavedPrompt_ = new TFormFileNotSaved(this);
+  return ZolDialogs().AskNotSaved(*notSavedPrompt_);
 }
 
 void TFormProperties::done(int result) {
+  if (result != QDialog::Accepted && HasUnsavedChanges()) {
+    switch (AskNotSaved()) {
+      case mrYes:  // saved as OK saves; a save that fails or is cancelled keeps the window open
+        result = QDialog::Accepted;
+        break;
+      case mrNo:
+        break;
+      default:  // Cancel: back to the window
+        return;
+    }
+  }
   if (result == QDialog::Accepted && OnAccept) {
     bool accepted = false;
     if (!Guarded(this, [&] { accepted = OnAccept(); }) || !accepted) return;

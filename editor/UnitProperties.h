@@ -6,7 +6,8 @@
 //
 // Order of life: the current rule set exists before the window (the configuration makes it);
 // the window is shown once, modally; it goes before the configuration and the rule set, since
-// its memos and its rule-file edit are bound to their properties until it goes.
+// its memos and its rule-file edit are bound to their properties until it goes. Esc, Cancel and
+// the close box ask first when something is not saved.
 // Every handler runs inside the guard (ZolGuard.h): a failure shows its message and the window
 // stays open. Every modal window goes through the dialog seam (ZolDialogs.h).
 #pragma once
@@ -25,6 +26,7 @@ class QTabWidget;
 class QToolButton;
 class QPushButton;
 class QWidget;
+class TFormFileNotSaved;
 class TZolRegistry;
 class TZolSaveDialog;
 class TRulesPage;
@@ -46,6 +48,10 @@ class TFormProperties : public QDialog {
   /// Runs when OK is pressed, before the window closes; answering false, or failing, keeps the
   /// window open (so that a save that fails loses nothing). None: OK just closes.
   std::function<bool()> OnAccept;
+
+  /// What closing without OK would lose: edits of the rule set or of the sample not saved, or
+  /// another rule file chosen since the window was shown.
+  bool HasUnsavedChanges() const;
 
   /// After a rule file was read: the Rules page rebuilds its tabs and name lists.
   void RuleSetLoaded();
@@ -106,7 +112,8 @@ class TFormProperties : public QDialog {
  protected:
   /// The show handler: the Test page comes first and the controls are bound to the properties.
   void showEvent(QShowEvent* event) override;
-  /// OK runs OnAccept first.
+  /// OK runs OnAccept first. Closing otherwise (Esc, Cancel, the close box) with unsaved
+  /// changes asks first: Yes closes as OK does, No closes, Cancel keeps the window open.
   void done(int result) override;
 
  private:
@@ -131,6 +138,8 @@ class TFormProperties : public QDialog {
   /// Unbinds the sample memo, runs step on its lines and shows them; enables "Reset".
   void RunOnSample(const std::function<void(StringList&)>& step);
   void WriteSample(const QString& path);
+  /// The not-saved prompt's answer (mrYes, mrNo or mrCancel).
+  int AskNotSaved();
 
   tBeautifierCfgFile& configuration_;
   tBeautifierFile* hookedRuleSet_;  // the rule set whose after-load event runs RuleSetLoaded
@@ -139,4 +148,6 @@ class TFormProperties : public QDialog {
   std::unique_ptr<tZolQtMemo> capitalisationMemo_;
   std::unique_ptr<tZolQtMemo> commentsMemo_;
   QString testFileName_;
+  String ruleFileShown_;  // the configuration's rule file when the window was shown
+  TFormFileNotSaved* notSavedPrompt_ = nullptr;  // made on first need, a child of the window
 };

@@ -87,6 +87,8 @@ TRulesPage::~TRulesPage() {
   // The controls go after the page's own part: their events must not reach it any more.
   ZolGeneralGridRules->OnSelectCell = nullptr;
   ZolGeneralGridRules->OnCellEditChange = nullptr;
+  ZolGeneralGridRules->OnCellEditStart = nullptr;
+  ZolGeneralGridRules->OnCellEditCancel = nullptr;
   ZolSpinEditUnitIndent->OnChange = nullptr;
   disconnect(TabControlRules, nullptr, this, nullptr);
   disconnect(EditBlockName, nullptr, this, nullptr);
@@ -189,6 +191,7 @@ void TRulesPage::RuleSetLoaded() {
   DragSourceTab = 0;
   DragIsCopy = false;
   dragArmed_ = false;
+  cellEdit_ = tCellEdit();
   // The reader resolves the rules' section references after this event: show the page then.
   if (refreshQueued_) return;
   refreshQueued_ = true;
@@ -204,6 +207,8 @@ void TRulesPage::TabControlRulesChange() {
 }
 
 void TRulesPage::ShowCurrentSection() {
+  // What an open cell's edit would undo belongs to the rules shown until now.
+  cellEdit_ = tCellEdit();
   const tBeautifierFile& rules = EnsureCurrentRuleSet();
   const int tab = TabControlRules->currentIndex();
   LabelGlobalIndent->setVisible(tab != 0);

@@ -59,6 +59,12 @@ class TRulesPage : public QWidget {
   void ZolGeneralGridRulesCellEditChange(int Col, int Row, const QString& Value);
   /// Selecting a Stop cell flips that rule's stop flag (a new rule in the new-rule row).
   void ZolGeneralGridRulesSelectCell(int ACol, int ARow, bool& CanSelect);
+  /// An input control came over a cell: the rule set as it is before that cell's edit.
+  void ZolGeneralGridRulesCellEditStart(int Col, int Row);
+  /// Esc has put the cell, and its rule, back as they were: a rule that the edit started in the
+  /// new-rule row goes again, and a rule set that had nothing to save before the edit has
+  /// nothing to save again (unless the edit made a new section, which stays).
+  void ZolGeneralGridRulesCellEditCancel(int Col, int Row);
 
   // Drag and drop: positions are in the coordinates of the grid's viewport, the tab bar or the
   // waste bin. Qt's mouse and drag events reach these through the page's event filter.
@@ -148,6 +154,15 @@ class TRulesPage : public QWidget {
   /// 144 x 144 on a transparent ground.
   static QPixmap WasteBinPicture();
 
+  /// The cell whose input control is open, and what its edit may have to undo on Esc.
+  struct tCellEdit {
+    int Col = -1;
+    int Row = -1;
+    bool RuleSetWasModified = false;
+    int Sections = 0;
+    int MadeRule = -1;  // the rule its first keystroke made in the new-rule row
+  };
+  tCellEdit cellEdit_;
   QStringList sectionNames_;
   QStringList expressionTypeNames_;
   QStringList ruleActionNames_;

@@ -1,5 +1,7 @@
 // The Rules page's grid: one rule per row, the new-rule row below them, the column editors,
 // and every edit of a cell carried into its rule.
+#include <utility>
+
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -100,6 +102,8 @@ void TRulesPage::BuildGrid(QWidget* parent) {
   grid.OnCellEditChange = [this](int col, int row, const QString& value) {
     ZolGeneralGridRulesCellEditChange(col, row, value);
   };
+  grid.OnCellEditStart = [this](int col, int row, const QString&) { ZolGeneralGridRulesCellEditStart(col, row); };
+  grid.OnCellEditCancel = [this](int col, int row, const QString&) { ZolGeneralGridRulesCellEditCancel(col, row); };
   grid.viewport()->setAcceptDrops(true);
   grid.viewport()->installEventFilter(this);
 }
@@ -182,6 +186,7 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
   if (created) {
     GrowRulesTo(r);
     FillRuleRow(Row);  // the new new-rule row
+    if (cellEdit_.Col == Col && cellEdit_.Row == Row) cellEdit_.MadeRule = r;
   }
   tBeautifierRule& rule = section->Rules->GetRule(r);
   switch (Col) {
@@ -214,6 +219,23 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
       break;
   }
   if (created) FillRuleRow(r);
+}
+
+void TRulesPage::ZolGeneralGridRulesCellEditStart(int Col, int Row) {
+  const tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
+  cellEdit_ = {Col, Row, ruleSet.Modified(), ruleSet.RuleBlocks->SectionCount(), -1};
+}
+
+void TRulesPage::ZolGeneralGridRulesCellEditCancel(int Col, int Row) {
+  const tCellEdit edit = std::exchange(cellEdit_, tCellEdit());
+  tBeautifierRuleBlock* section = CurrentSection();
+  if (edit.Col != Col || edit.Row != Row || !section) return;
+  if (edit.MadeRule >= 0 && edit.MadeRule == RuleCount() - 1) {
+    section->Rules->DeleteItem(edit.MadeRule);
+    FillRulesGrid();
+  }
+  tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
+  if (!edit.RuleSetWasModified && ruleSet.RuleBlocks->SectionCount() == edit.Sections) ruleSet.SetModified(false);
 }
 
 void TRulesPage::NewSectionPrompt(int Col, int Row) {

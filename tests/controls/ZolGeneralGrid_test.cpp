@@ -93,6 +93,8 @@ class TestZolGeneralGrid : public QObject {
   void SpinEditReportsOnlyValidValues();
   void StyleOverrideSwitchesTheEditor();
   void AllowUseToRightServesColumnsWithoutEditor();
+  void EscPutsTheCellBackAndClosesTheControl_data();
+  void EscPutsTheCellBackAndClosesTheControl();
   void ControlFollowsFocusAndEnabling();
   void TabMovesToTheNextCell();
   void SelectCellCanRefuse();
@@ -281,6 +283,9 @@ void TestZolGeneralGrid::ListComboSelectingTheCellTextRaisesNothing() {
   QTest::keyClick(editor.ComboBox(), Qt::Key_Down);  // the user picks the very same text
   QCOMPARE(editor.ComboBox()->currentText(), QString("Line Before"));
   QCOMPARE(g.events, QStringList{});
+  QTest::keyClick(editor.ComboBox(), Qt::Key_Escape);  // Esc goes back to what the program put there
+  QCOMPARE(g.grid->GetCellText(3, 1), QString("Line Before"));
+  QCOMPARE(g.events, QStringList{});
 }
 
 void TestZolGeneralGrid::EditableComboReportsTyping() {
@@ -374,6 +379,66 @@ void TestZolGeneralGrid::AllowUseToRightServesColumnsWithoutEditor() {
   g.Select(3, 1);  // column 3 has an editor of its own, without a control
   QVERIFY(!shared.Control()->isVisible());
   QCOMPARE(shared.CurrentCol(), -1);
+}
+
+void TestZolGeneralGrid::EscPutsTheCellBackAndClosesTheControl_data() {
+  QTest::addColumn<int>("style");
+  QTest::addColumn<QString>("text");    // the cell's text when the control comes over it
+  QTest::addColumn<QString>("typed");   // typed into the control
+  QTest::addColumn<int>("key");         // then pressed there (0: none)
+  QTest::addColumn<QString>("edited");  // the cell's text before Esc
+  QTest::newRow("mask edit") << int(esMaskEdit) << "ab" << "cd" << 0 << "abcd";
+  QTest::newRow("editable combo") << int(esDropDown) << "be" << "gin" << 0 << "begin";
+  QTest::newRow("list combo") << int(esDropDownList) << "Space After" << "" << int(Qt::Key_Down) << "Line Before";
+  QTest::newRow("spin edit") << int(esSpinEdit) << "7" << "" << int(Qt::Key_Up) << "8";
+  QTest::newRow("image combo") << int(esDropDownImageList) << "1" << "" << int(Qt::Key_Up) << "0";
+  QTest::newRow("nothing typed") << int(esMaskEdit) << "ab" << "" << 0 << "ab";
+}
+
+void TestZolGeneralGrid::EscPutsTheCellBackAndClosesTheControl() {
+  QFETCH(int, style);
+  QFETCH(QString, text);
+  QFETCH(QString, typed);
+  QFETCH(int, key);
+  QFETCH(QString, edited);
+  tGrid g;
+  const QStringList items = style == esDropDownImageList ? QStringList{"0", "1"}
+                            : style == esDropDown        ? QStringList{"begin", "end"}
+                                                         : QStringList{"Space Before", "Space After", "Line Before"};
+  tZolGridEditor& editor = g.Editor(2, tZolEditorStyle(style), &items, &g.images);
+  g.grid->OnCellEditStart = [&g](int col, int row, const QString& value) {
+    g.events << QString("start %1,%2=%3").arg(col).arg(row).arg(value);
+  };
+  g.grid->OnCellEditCancel = [&g](int col, int row, const QString& value) {
+    g.events << QString("cancel %1,%2=%3").arg(col).arg(row).arg(value);
+  };
+  g.grid->SetCellText(2, 1, text);
+  ShowActivated(g.window);
+  g.events.clear();
+  g.Select(2, 1);
+  QVERIFY(tGrid::Over(editor, 2, 1));
+  QTest::keyClicks(editor.Control(), typed);
+  if (key) QTest::keyClick(editor.Control(), Qt::Key(key));
+  QCOMPARE(g.grid->GetCellText(2, 1), edited);
+
+  g.events.clear();
+  QTest::keyClick(editor.Control(), Qt::Key_Escape);
+  QStringList back;  // the old text goes the way of a change the user makes, when it is one
+  if (edited != text) back << "change 2,1=" + text << "edit 2,1=" + text;
+  QCOMPARE(g.events, back << "cancel 2,1=" + text);
+  QCOMPARE(g.grid->GetCellText(2, 1), text);
+  QVERIFY(!editor.Control()->isVisible());
+  QCOMPARE(editor.CurrentRow(), -1);
+  QVERIFY(g.grid->hasFocus());
+  g.Place();
+  QVERIFY(!editor.Control()->isVisible());  // closed over this cell until the user comes back
+
+  g.events.clear();
+  QTest::keyClick(g.grid, Qt::Key_Return);
+  g.Place();
+  QVERIFY(tGrid::Over(editor, 2, 1));
+  QCOMPARE(g.events, QStringList{"start 2,1=" + text});
+  QCOMPARE(g.grid->GetCellText(2, 1), text);
 }
 
 void TestZolGeneralGrid::ControlFollowsFocusAndEnabling() {

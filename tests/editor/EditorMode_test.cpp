@@ -30,6 +30,9 @@ int RunEditor(const std::filesystem::path& cfgPath, const tScript& script) {
         if (!window) return;
         played = true;
         script(*window);
+        if (!window->isVisible()) return;
+        QTest::qFail("the script left the window open", __FILE__, __LINE__);
+        window->hide();  // ends the modal loop, so that a failure does not hang the run
       },
       Qt::QueuedConnection);
   const int result = RunEditorMode(S(cfgPath));
@@ -58,8 +61,10 @@ class TestEditorMode : public QObject {
  private slots:
   void OkSavesWhatChanged_data();
   void OkSavesWhatChanged();
-  void CancelSavesNothing();
+  void ClosingAsksFirstWhenSomethingIsNotSaved_data();
+  void ClosingAsksFirstWhenSomethingIsNotSaved();
   void AFirstStartWritesTheConfiguration();
+  void AFirstStartClosesWithoutAsking();
   void ARuleSetWithoutAFileAsksForAName();
   void AFailedSaveKeepsTheWindowOpen();
 };
@@ -94,19 +99,62 @@ void TestEditorMode::OkSavesWhatChanged() {
   QCOMPARE(CurrentRuleSet(), nullptr);  // released at the end
 }
 
-void TestEditorMode::CancelSavesNothing() {
+void TestEditorMode::ClosingAsksFirstWhenSomethingIsNotSaved_data() {
+  QTest::addColumn<QString>("how");         // "Esc", "Cancel" or "close box"
+  QTest::addColumn<int>("which");           // what changed, as in OkSavesWhatChanged
+  QTest::addColumn<QList<int>>("answers");  // to the not-saved prompt, one per try to close
+  QTest::addColumn<int>("result");
+  QTest::addColumn<bool>("saved");
+  const int ok = QDialog::Accepted;
+  const int cancel = QDialog::Rejected;
+  QTest::newRow("Esc, nothing changed") << "Esc" << 0 << QList<int>{} << cancel << false;
+  QTest::newRow("Cancel, nothing changed") << "Cancel" << 0 << QList<int>{} << cancel << false;
+  QTest::newRow("close box, nothing changed") << "close box" << 0 << QList<int>{} << cancel << false;
+  QTest::newRow("Esc, save") << "Esc" << 3 << QList<int>{mrYes} << ok << true;
+  QTest::newRow("Cancel, do not save") << "Cancel" << 3 << QList<int>{mrNo} << cancel << false;
+  QTest::newRow("close box, stay, then save") << "close box" << 3 << QList<int>{mrCancel, mrYes} << ok << true;
+  QTest::newRow("only the sample changed") << "Esc" << 2 << QList<int>{mrNo} << cancel << false;
+  QTest::newRow("only the rules changed") << "Cancel" << 1 << QList<int>{mrYes} << ok << true;
+}
+
+void TestEditorMode::ClosingAsksFirstWhenSomethingIsNotSaved() {
+  QFETCH(QString, how);
+  QFETCH(int, which);
+  QFETCH(QList<int>, answers);
+  QFETCH(bool, saved);
   TempFolder folder;
+  tZolScriptedDialogs dialogs;
+  tZolDialogsOverride use(dialogs);
+  dialogs.NotSavedAnswers.assign(answers.begin(), answers.end());
   folder.Write("rules.tvx", RuleText({{"Global", 2, {}}}));
   folder.Write("talvex.cfg", CfgText("rules.tvx", {"sample"}));
+  QList<bool> open;  // after each try to close
   const int result = RunEditor(folder.File("talvex.cfg"), [&](TFormProperties& w) {
     MarkFiles(folder);
-    w.MemoComments->setPlainText("note");
-    w.MemoTest->setPlainText("changed");
-    w.BitBtnCancel->click();
+    if (which & 1) w.MemoComments->setPlainText("note");
+    if (which & 2) w.MemoTest->setPlainText("changed");
+    do {
+      if (how == "Esc")
+        QTest::keyClick(w.focusWidget(), Qt::Key_Escape);  // the sample memo: no cell editor is open
+      else if (how == "Cancel")
+        w.BitBtnCancel->click();
+      else
+        w.close();
+      open << w.isVisible();
+    } while (w.isVisible() && open.size() <= answers.size());
   });
-  QCOMPARE(result, int(QDialog::Rejected));
-  QCOMPARE(folder.Read("rules.tvx"), kUntouched);
-  QCOMPARE(folder.Read("talvex.cfg"), kUntouched);
+  QList<bool> stayedOpen;  // Cancel in the prompt keeps the window open
+  for (const int answer : answers) stayedOpen << (answer == mrCancel);
+  QCOMPARE(open, answers.isEmpty() ? QList<bool>{false} : stayedOpen);
+  QCOMPARE(int(dialogs.PromptsShown.size()), int(answers.size()));
+  for (const tZolScriptedDialogs::tPromptShown& prompt : dialogs.PromptsShown) {
+    QCOMPARE(prompt.Caption, "File Not Saved");
+    QCOMPARE(prompt.Label, "The file has not been save. Save Now?");
+  }
+  QTEST(result, "result");
+  QCOMPARE(folder.Read("rules.tvx") != kUntouched, saved && (which & 1));
+  QCOMPARE(folder.Read("talvex.cfg") != kUntouched, saved && (which & 2));
+  QVERIFY(dialogs.Errors.isEmpty());
 }
 
 // No configuration yet: it names the default rule file beside it, and OK writes it.
@@ -121,6 +169,18 @@ void TestEditorMode::AFirstStartWritesTheConfiguration() {
   QCOMPARE(shown, QString::fromStdString(defaultRules));
   QVERIFY(folder.Read("talvex.cfg").find("Rule File = " + defaultRules + "\r\n") != std::string::npos);
   QVERIFY(!folder.Exists("TalvexBeautifier.tvx"));  // the rules did not change
+}
+
+// The configuration not written yet is none of the user's changes: closing asks nothing.
+void TestEditorMode::AFirstStartClosesWithoutAsking() {
+  TempFolder folder;
+  tZolScriptedDialogs dialogs;
+  tZolDialogsOverride use(dialogs);
+  const int result = RunEditor(folder.File("talvex.cfg"),
+                               [](TFormProperties& w) { QTest::keyClick(w.focusWidget(), Qt::Key_Escape); });
+  QCOMPARE(result, int(QDialog::Rejected));
+  QVERIFY(dialogs.PromptsShown.empty());
+  QVERIFY(!folder.Exists("talvex.cfg"));
 }
 
 void TestEditorMode::ARuleSetWithoutAFileAsksForAName() {

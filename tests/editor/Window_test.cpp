@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "controls/ZolGeneralGrid.h"
 #include "editor/UnitProperties.h"
 #include "editor/UnitPropertiesRules.h"
 #include "tests/editor/EditorBench.h"
@@ -27,6 +28,7 @@ class TestFormProperties : public QObject {
   void MemosShowTheirPropertiesAndWriteBack();
   void TheRuleFileEditFollowsTheConfiguration();
   void TheRulesPageHasATabPerSectionAndRefreshesWhenShown();
+  void EscInACellCancelsThatEditOnly();
 };
 
 void TestFormProperties::OpensOnTheTestPage() {
@@ -83,6 +85,36 @@ void TestFormProperties::TheRulesPageHasATabPerSectionAndRefreshesWhenShown() {
   bench.RuleSet().GetSection(1).SetName(u"Renamed");
   w.PageControlProperties->setCurrentWidget(w.TabSheetRules);
   QCOMPARE(w.RulesPage->EditBlockName->text(), "Renamed");
+}
+
+void TestFormProperties::EscInACellCancelsThatEditOnly() {
+  tEditorBench bench(TwoSections(), {});
+  TFormProperties& w = *bench.Window;
+  w.PageControlProperties->setCurrentWidget(w.TabSheetRules);
+  TZolGeneralGrid& grid = *w.RulesPage->ZolGeneralGridRules;
+  grid.setFocus(Qt::MouseFocusReason);
+  grid.SetCurrentCell(2, 1);  // the value of the rule ";"
+  grid.UpdateEditors();
+  QLineEdit* value = w.RulesPage->ZolGridEditorExpression->MaskEdit();
+  QVERIFY(value->isVisible());
+  QTest::keyClicks(value, "x");
+  const tBeautifierRule& rule = bench.RuleSet().GlobalSection().Rules->GetRule(0);
+  QCOMPARE(rule.GetRuleValue(), u";x");
+
+  QTest::keyClick(value, Qt::Key_Escape);
+  QVERIFY(w.isVisible());
+  QVERIFY(!value->isVisible());
+  QCOMPARE(rule.GetRuleValue(), u";");
+  QCOMPARE(grid.GetCellText(2, 1), ";");
+  QVERIFY(!bench.RuleSet().Modified());
+  QVERIFY(bench.Dialogs.PromptsShown.empty());
+
+  // No cell editor is open now: Esc closes the window, and with nothing to save asks nothing.
+  QVERIFY(grid.hasFocus());
+  QTest::keyClick(&grid, Qt::Key_Escape);
+  QVERIFY(!w.isVisible());
+  QCOMPARE(w.result(), int(QDialog::Rejected));
+  QVERIFY(bench.Dialogs.PromptsShown.empty());
 }
 
 TALVEX_CONTROLS_TEST(TestFormProperties)

@@ -65,6 +65,19 @@ QStringList Values(int section) {
   return values;
 }
 
+/// A section's rules as the rule set holds them, one "type|value|action|parm|stop|section" each.
+QStringList Rules(int section) {
+  QStringList rules;
+  const tBeautifierRuleList& list = *EnsureCurrentRuleSet().GetSection(section).Rules;
+  for (int i = 0; i < list.RuleCount(); ++i) {
+    const tBeautifierRule& rule = list.GetRule(i);
+    rules << QStringList{Q(rule.GetRuleTypeText()), Q(rule.GetRuleValue()), Q(rule.GetActionText()),
+                         QString::number(rule.GetParm()), rule.GetStop() ? "1" : "0", Q(rule.GetSectionName())}
+                 .join('|');
+  }
+  return rules;
+}
+
 /// A page in a window over a fresh current rule set; modal windows are answered by dialogs.
 struct tPage {
   struct tFreshRuleSet {
@@ -125,6 +138,8 @@ class TestRulesPage : public QObject {
   void TypingInTheNewRuleRowMakesARule_data();
   void TypingInTheNewRuleRowMakesARule();
   void StopCellFlipsOnEverySelection();
+  void EscPutsTheRuleBack_data();
+  void EscPutsTheRuleBack();
   void NewSectionPrompt_data();
   void NewSectionPrompt();
   void SectionNameAndUnitIndent();
@@ -302,6 +317,56 @@ void TestRulesPage::StopCellFlipsOnEverySelection() {
   QCOMPARE(p.Row(4), QString("None||None||1"));
   QCOMPARE(p.grid->RowCount(), 6);
   QCOMPARE(p.grid->CellLook(5, 4).Picture, 1);
+}
+
+void TestRulesPage::EscPutsTheRuleBack_data() {
+  QTest::addColumn<int>("tab");
+  QTest::addColumn<int>("col");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QString>("input");  // a drop-down's item, or what is typed
+  QTest::addColumn<int>("sections");   // after Esc
+  QTest::addColumn<bool>("modified");  // the rule set, saved before the edit, after Esc
+  QTest::newRow("type") << 0 << 1 << 1 << "Other" << 3 << false;
+  QTest::newRow("value") << 0 << 2 << 1 << "xy" << 3 << false;
+  QTest::newRow("action, and the parm cell with it") << 0 << 3 << 2 << "Change Section" << 3 << false;
+  QTest::newRow("parm") << 0 << 4 << 1 << "2" << 3 << false;
+  QTest::newRow("section") << 0 << 4 << 3 << "Case" << 3 << false;
+  QTest::newRow("a rule started in the new-rule row") << 2 << 2 << 1 << "end" << 3 << false;
+  // Made through its own prompt, a new section stays (and leaves something to save).
+  QTest::newRow("a new section") << 0 << 4 << 3 << "<New>" << 4 << true;
+}
+
+void TestRulesPage::EscPutsTheRuleBack() {
+  QFETCH(int, tab);
+  QFETCH(int, col);
+  QFETCH(int, row);
+  QFETCH(QString, input);
+  tPage p;
+  EnsureCurrentRuleSet().SetModified(false);  // as saved
+  p.dialogs.InputAnswers = {QString("Loop")};
+  ShowActivated(*p.window);
+  p.ShowTab(tab);
+  const QStringList rules = Rules(tab);
+  const QString cells = p.Row(row);
+  const int rows = p.grid->RowCount();
+  const tZolEditorStyle parmStyle = p.grid->GetCellStyle(4, row);
+  p.Select(col, row);
+  tZolGridEditor& editor = *p.grid->EditorForColumn(col);
+  if (QComboBox* combo = editor.ComboBox())
+    combo->setCurrentIndex(combo->findText(input));
+  else
+    QTest::keyClicks(editor.Control(), input);
+  QVERIFY(Rules(tab) != rules);
+
+  QTest::keyClick(editor.Control(), Qt::Key_Escape);
+  QCOMPARE(Rules(tab), rules);
+  QCOMPARE(p.Row(row), cells);
+  QCOMPARE(p.grid->RowCount(), rows);
+  if (row <= rules.size()) QCOMPARE(p.grid->GetCellStyle(4, row), parmStyle);  // a rule's parm editor
+  QVERIFY(!editor.Control()->isVisible());
+  QTEST(EnsureCurrentRuleSet().RuleBlocks->SectionCount(), "sections");
+  QTEST(EnsureCurrentRuleSet().Modified(), "modified");
+  QVERIFY(p.dialogs.Errors.isEmpty());
 }
 
 void TestRulesPage::NewSectionPrompt_data() {
