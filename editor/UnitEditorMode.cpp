@@ -23,7 +23,7 @@ int RunEditorMode(const String& configurationPath) {
     // The window sees the first read of the rule file; it goes before the configuration.
     TFormProperties window(*configuration);
     window.OnAccept = [&] { return SaveModified(window, *configuration); };
-    configuration->Open(String());
+    window.OpenConfiguration();
     result = window.exec();
   }
   configuration.reset();

@@ -14,11 +14,12 @@ class TFormProperties;
 String ConfigurationBesideProgram();
 
 /// Makes the configuration (which makes the current rule set) and the properties window, opens
-/// the configuration (which reads the rule file it names) and shows the window modally. OK
-/// saves the configuration and then the rule set, each only when modified; a failed save keeps
-/// the window open. Cancel saves nothing (after the window has asked, when something is not
-/// saved; Yes there is OK). The configuration and the rule set are released at the end.
-/// Answers the window's result (QDialog::Accepted or QDialog::Rejected).
+/// the configuration through the window (which reads the rule file it names, unless that file
+/// is damaged) and shows the window modally. OK saves the configuration and then the rule set,
+/// each only when modified; a failed save keeps the window open. Cancel saves nothing (after
+/// the window has asked, when something is not saved; Yes there is OK). The configuration and
+/// the rule set are released at the end. Answers the window's result (QDialog::Accepted or
+/// QDialog::Rejected).
 int RunEditorMode(const String& configurationPath);
 
 /// The save step of OK: the configuration, then the current rule set, each only when modified.

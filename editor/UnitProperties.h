@@ -5,9 +5,10 @@
 // be joined into long lines ("Scrunch") and set back to the stored sample ("Reset").
 //
 // Order of life: the current rule set exists before the window (the configuration makes it);
-// the window is shown once, modally; it goes before the configuration and the rule set, since
-// its memos and its rule-file edit are bound to their properties until it goes. Esc, Cancel and
-// the close box ask first when something is not saved.
+// the window opens the configuration (OpenConfiguration) and is shown once, modally; it goes
+// before the configuration and the rule set, since its memos and its rule-file edit are bound
+// to their properties until it goes. Esc, Cancel and the close box ask first when something
+// is not saved.
 // Every handler runs inside the guard (ZolGuard.h): a failure shows its message and the window
 // stays open. Every modal window goes through the dialog seam (ZolDialogs.h).
 #pragma once
@@ -49,6 +50,13 @@ class TFormProperties : public QDialog {
   /// window open (so that a save that fails loses nothing). None: OK just closes.
   std::function<bool()> OnAccept;
 
+  /// Opens the configuration, which reads the rule file it names. A rule file that is there but
+  /// does not load (what "talvex --lint-rules" calls an error) is not read: its first problem is
+  /// shown, and the rule set stays as it was (at start the empty one, read from no file), so that
+  /// Save asks for a name rather than write it over the file. A missing rule file reads as the
+  /// empty rule set that Save then writes there (a first start).
+  void OpenConfiguration();
+
   /// What closing without OK would lose: edits of the rule set or of the sample not saved, or
   /// another rule file chosen since the window was shown.
   bool HasUnsavedChanges() const;
@@ -57,7 +65,8 @@ class TFormProperties : public QDialog {
   void RuleSetLoaded();
 
   // Rule-file bar ------------------------------------------------------------------------------
-  /// Asks for a rule file and makes it the configuration's rule file, which reads it.
+  /// Asks for a rule file and makes it the configuration's rule file, which reads it. A file
+  /// that does not load fails with its first problem, and nothing changes.
   void SpeedButtonTVXLoadClick();
   /// Saves the rule set where it was read from (Save As when there is no rule file yet).
   void SpeedButtonTVXSaveClick();

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -387,6 +388,9 @@ class tBeautifierFileName : public tZolTextProperty {
   void SetValue(const String& text) override;
   /// The path the text stands for: a bare file name joined to the configuration's folder.
   String ResolvedPath(const String& text) const;
+  /// Asked with the path before the rule set is opened from it; answering false leaves the rule
+  /// set as it is (the text is kept all the same). The rule editor refuses damaged files so.
+  tZolEvent<std::function<bool(const String& path)>> OnBeforeOpen;
 
  protected:
   using tZolTextProperty::tZolTextProperty;

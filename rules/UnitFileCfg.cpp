@@ -10,7 +10,9 @@ void tBeautifierFileName::SetValue(const String& text) {
   if (cfg && !cfg->OpensRuleSet) return;
   tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
   if (text.empty() && IsConstructing()) return;
-  ruleSet.Open(ResolvedPath(text));
+  const String path = ResolvedPath(text);
+  if (OnBeforeOpen && !OnBeforeOpen(path)) return;
+  ruleSet.Open(path);
 }
 
 // A bare name is looked for beside the configuration, so the program finds its rules from

@@ -52,7 +52,7 @@ class tEditorBench {
     Folder.Write("talvex.cfg", CfgText("rules.tvx", sample));
     Cfg = tZolBaseProperty::MakeRoot<tBeautifierCfgFile>(S(Folder.File("talvex.cfg")));
     Window = std::make_unique<TFormProperties>(*Cfg);
-    Cfg->Open(String());
+    Window->OpenConfiguration();
     ShowActivated(*Window);
   }
   ~tEditorBench() {

@@ -80,8 +80,11 @@ void TestTestPage::ScrunchJoinsCodeLines() {
 }
 
 void TestTestPage::AMalformedRuleValueShowsItsMessageAndResetRecovers() {
-  tEditorBench bench(RuleText({{"Global", 2, {{"Name_Or_Label", "\\x", "Space_Before", 1}}}}), {"x := 1;"});
+  tEditorBench bench(RuleText({{"Global", 2, {{"Name_Or_Label", "x", "Space_Before", 1}}}}), {"x := 1;"});
   TFormProperties& w = *bench.Window;
+  // Typed in the grid: the value is not checked until the rules run (a rule file holding it
+  // does not load).
+  bench.RuleSet().GlobalSection().Rules->GetRule(0).SetRuleValue(u"\\x");
   w.SpeedButtonTest->click();
   QCOMPARE(bench.Dialogs.Errors, QStringList{Q(String(rulematch::kMustBeFollowedBy))});
   QVERIFY(w.isVisible());

@@ -208,6 +208,31 @@ TEST_F(ConfigurationFile, AMissingRuleFileGivesTheInitialRuleSet) {
   EXPECT_TRUE(CurrentRuleSet()->Capitalisation->GetLines().empty());
 }
 
+TEST_F(ConfigurationFile, ARuleFileRefusedBeforeOpeningLeavesTheRuleSetAndKeepsTheName) {
+  TempFolder folder;
+  folder.Write("mine.tvx", DataFile("two-sections.tvx"));
+  folder.Write("other.tvx", DataFile("two-sections.tvx"));
+  auto cfg = tZolBaseProperty::MakeRoot<tBeautifierCfgFile>(PathIn(folder, "talvex.cfg"));
+  cfg->RuleFile->SetValue(PathIn(folder, "mine.tvx"));
+  CurrentRuleSet()->GlobalSection().SetUnitIndent(7);
+  String asked;
+  cfg->RuleFile->OnBeforeOpen = [&asked](const String& path) {
+    asked = path;
+    return false;
+  };
+
+  cfg->RuleFile->SetValue(u"other.tvx");
+  EXPECT_EQ(asked, PathIn(folder, "other.tvx"));
+  EXPECT_EQ(cfg->RuleFile->GetValue(), u"other.tvx");
+  EXPECT_EQ(CurrentRuleSet()->FileName(), PathIn(folder, "mine.tvx"));
+  EXPECT_EQ(CurrentRuleSet()->GlobalSection().GetUnitIndent(), 7);
+  EXPECT_TRUE(CurrentRuleSet()->Modified());
+
+  cfg->RuleFile->OnBeforeOpen = [](const String&) { return true; };
+  cfg->RuleFile->SetValue(u"other.tvx");
+  EXPECT_EQ(CurrentRuleSet()->FileName(), PathIn(folder, "other.tvx"));
+}
+
 TEST_F(ConfigurationFile, WithoutARuleFileLineTheNameStaysEmptyAndTheRuleSetInitial) {
   TempFolder folder;
   folder.Write("TalvexBeautifier.tvx", DataFile("two-sections.tvx"));

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   auto cfg = tZolBaseProperty::MakeRoot<tBeautifierCfgFile>(FromUtf8(folder.File("talvex.cfg").string()));
   {
     TFormProperties window(*cfg);
-    cfg->Open(String());
+    window.OpenConfiguration();
     window.show();
     window.SpeedButtonTest->click();
     Shoot(window, out.filePath("editor-test-page.png"));
