@@ -322,15 +322,36 @@ std::vector<std::string> LineEncoder::Finish() {
   return pieces;
 }
 
-std::string ReadBytes(const String& path) {
+namespace {
+
+// The bytes of the file at path. With regularOnly, anything but a regular file is refused before
+// a byte is read (a FIFO or a device would block or never end), and so is a file of more than
+// limit bytes, also one that grows while it is read.
+std::string ReadFileBytes(const String& path, bool regularOnly, size_t limit) {
   const std::string native = ToUtf8(path);
-  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO waits for a writer.
+  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
   if (fd < 0) Fail("Cannot open file", path, errno);
   struct stat st{};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    Fail("Cannot open file", path, error);
+  }
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     Fail("Cannot open file", path, EISDIR);
   }
+  if (regularOnly && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw TalvexError(u"Cannot open file \"" + path + u"\". It is not a regular file");
+  }
+  auto tooLarge = [&] {
+    ::close(fd);
+    throw TalvexError(u"Cannot read file \"" + path + u"\". It is larger than " + IntToStr(static_cast<int>(limit >> 20)) +
+                      u" MB");
+  };
+  if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > limit) tooLarge();
   // Waits while a run rewrites the file in place (filereplace::RewriteInPlace), so that no read
   // sees it half new. Advisory only, and a file system without locks is read all the same.
   while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
@@ -347,11 +368,16 @@ std::string ReadBytes(const String& path) {
       Fail("Cannot read file", path, error);
     }
     if (got == 0) break;
+    if (bytes.size() + static_cast<size_t>(got) > limit) tooLarge();
     bytes.append(buffer, static_cast<size_t>(got));
   }
   ::close(fd);
   return bytes;
 }
+
+}  // namespace
+
+std::string ReadBytes(const String& path) { return ReadFileBytes(path, false, SIZE_MAX); }
 
 void WriteBytes(const String& path, std::string_view bytes) { filereplace::Replace(path, {bytes}); }
 
@@ -359,7 +385,7 @@ void WriteBytes(const String& path, const std::vector<std::string>& pieces) {
   filereplace::Replace(path, std::vector<std::string_view>(pieces.begin(), pieces.end()));
 }
 
-StringList ReadLines(const String& path) { return DecodeLines(ReadBytes(path)); }
+StringList ReadLines(const String& path) { return DecodeLines(ReadFileBytes(path, true, kMaxLinesFileBytes)); }
 
 void WriteLines(const String& path, const StringList& lines) { WriteBytes(path, EncodeLines(lines)); }
 

@@ -21,7 +21,11 @@
 
 namespace textfile {
 
-/// Reads a file into lines. Throws TalvexError naming the file when it cannot be read.
+/// The largest file ReadLines reads: far beyond any rule file, list file or sample text.
+inline constexpr size_t kMaxLinesFileBytes = size_t(64) << 20;
+
+/// Reads a file into lines. Throws TalvexError naming the file when it cannot be read, when it
+/// is no regular file (a FIFO, a device) and when it is larger than kMaxLinesFileBytes.
 StringList ReadLines(const String& path);
 /// Writes lines over a file, atomically. Throws TalvexError naming the file on failure.
 void WriteLines(const String& path, const StringList& lines);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,33 @@ TEST(TextFile, ErrorsNameTheFile) {
   const String inMissingFolder = FromUtf8(dir.File("no/such/folder.pas").string());
   EXPECT_THROW(textfile::WriteLines(inMissingFolder, {u"x"}), TalvexError);
   EXPECT_THROW(textfile::ReadLines(FromUtf8(dir.Path().string())), TalvexError);
+}
+
+// A FIFO or a device would keep a reader waiting or reading for ever; a file beyond the limit
+// would fill the memory. Each is refused before a byte is read.
+TEST(TextFile, ReadLinesReadsOnlyRegularFilesOfSaneSize) {
+  TempFolder dir;
+  const std::string fifo = dir.File("rules.tvx").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = dir.File("large.tvx").string();
+  std::ofstream(large).flush();
+  std::filesystem::resize_file(large, textfile::kMaxLinesFileBytes + 1);  // sparse: no bytes written
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {fifo, "Cannot open file \"" + fifo + "\". It is not a regular file"},
+      {"/dev/zero", "Cannot open file \"/dev/zero\". It is not a regular file"},
+      {large, "Cannot read file \"" + large + "\". It is larger than 64 MB"},
+  };
+  for (const auto& c : cases) {
+    try {
+      textfile::ReadLines(FromUtf8(c.path));
+      ADD_FAILURE() << c.path << ": no error";
+    } catch (const TalvexError& e) {
+      EXPECT_EQ(ToUtf8(e.Message()), c.message);
+    }
+  }
 }
 
 }  // namespace
