@@ -3,8 +3,10 @@
 // caller attached one; the helpers accept a missing list and then do nothing.
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "platform/Error.h"
 #include "platform/Strings.h"
 
 struct tError {
@@ -20,3 +22,14 @@ using tErrorList = std::vector<tError>;
 void AddError(tErrorList* list, int line, int column, const String& message);
 /// Appends a record for a whole line: column 0.
 void AddLineError(tErrorList* list, int line, const String& message);
+
+/// A problem that ends a load at once (a "Max" that is no integer, blocks nested too deep),
+/// thrown with the 0-based index of the line at fault.
+class tZolReadError : public TalvexError {
+ public:
+  tZolReadError(int line, String message) : TalvexError(std::move(message)), line_(line) {}
+  int Line() const { return line_; }
+
+ private:
+  int line_;
+};

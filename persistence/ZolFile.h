@@ -42,6 +42,12 @@
 class tZolCompoundProperty;
 class tZolFileProperty;
 class tZolPointer;
+
+/// How deep blocks may nest in a file that is read: the rule file needs five levels. A deeper
+/// block ends the load with a tZolReadError.
+inline constexpr int kZolMaxNesting = 256;
+/// How many items the "Max" lines of one file may make beyond the file's item lines.
+inline constexpr int kZolSpareItemsAhead = 1024;
 class tZolPropertyList;
 
 /// The codes of change records: what a notification or an undo record is about.
@@ -904,8 +910,10 @@ class tZolItemArray : public tZolCompoundProperty {
     bool SawActive = false;
     int Active = -1;
   };
-  /// Takes the leading lines; onMax runs for a "Max" line as soon as it is taken.
-  tLeadingLines ReadLeadingLines(const StringList& lines, int& lineIndex, const std::function<void(int)>& onMax);
+  /// Takes the leading lines; onMax runs for a "Max" line (its value and its line index) as soon
+  /// as it is taken. A value that is no integer ends the load with a tZolReadError.
+  tLeadingLines ReadLeadingLines(const StringList& lines, int& lineIndex,
+                                 const std::function<void(int max, int line)>& onMax);
   void WriteBody(StringList& lines, bool shortFormat, int indent) override;
   void ApplyRecord(int code, const String& text);
 
@@ -1027,6 +1035,11 @@ class tZolFileProperty : public tZolCompoundProperty {
   bool New();
   /// Pointers read during the current load, resolved at its end by Open.
   void RegisterPointer(tZolPointer* pointer);
+  /// Whether the current load lets an array make count items ahead of their lines (for its
+  /// "Max" line), and if so counts them in: all arrays together may make no more than the file
+  /// has item lines and kZolSpareItemsAhead, so a "Max" line cannot make memory run out.
+  /// Outside a load, always.
+  bool TakeItemsAhead(int64_t count);
   /// Why the last load could not read its file (the platform's message); empty when it could.
   const String& ReadFailure() const { return readFailure_; }
 
@@ -1071,6 +1084,7 @@ class tZolFileProperty : public tZolCompoundProperty {
   String titlePrefix_;
   std::vector<std::pair<tZolPointer*, std::weak_ptr<const void>>> pointers_;
   String readFailure_;
+  int64_t itemsAhead_ = -1;  // what arrays may still make ahead during a load; -1: no load
 };
 
 /// The program's configuration: the file property "Cfg", stored beside the program.

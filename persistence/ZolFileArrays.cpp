@@ -72,21 +72,21 @@ void tZolItemArray::Clear() {
 }
 
 tZolItemArray::tLeadingLines tZolItemArray::ReadLeadingLines(const StringList& lines, int& lineIndex,
-                                                             const std::function<void(int)>& onMax) {
+                                                             const std::function<void(int max, int line)>& onMax) {
   tLeadingLines leading;
   tParsedLine parts;
   while (lineIndex < static_cast<int>(lines.size())) {
     const String& line = lines[static_cast<size_t>(lineIndex)];
     if (!zol_lines::MayLeadBlock(line) || !ParseLine(line, parts)) break;
     if (SameText(parts.Name, u"Max")) {
-      ++lineIndex;
       leading.SawMax = true;
-      leading.Max = StrToInt(parts.Value);
-      onMax(leading.Max);
-    } else if (SameText(parts.Name, u"Active Child")) {
+      leading.Max = zol_lines::LineInteger(parts.Value, lineIndex);
       ++lineIndex;
+      onMax(leading.Max, lineIndex - 1);
+    } else if (SameText(parts.Name, u"Active Child")) {
       leading.SawActive = true;
-      leading.Active = StrToInt(parts.Value);
+      leading.Active = zol_lines::LineInteger(parts.Value, lineIndex);
+      ++lineIndex;
     } else {
       break;
     }

@@ -82,7 +82,7 @@ bool tZolCompoundProperty::Read(const StringList& lines, int& lineIndex, tErrorL
     const String& line = lines[static_cast<size_t>(lineIndex)];
     if (!zol_lines::MayLeadBlock(line) || !ParseLine(line, parts)) break;
     if (SameText(parts.Name, u"Active Child"))
-      active = StrToInt(parts.Value);
+      active = zol_lines::LineInteger(parts.Value, lineIndex);
     else if (!SameText(parts.Name, u"Max"))
       break;
     ++lineIndex;

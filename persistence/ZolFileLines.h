@@ -6,6 +6,7 @@
 
 #include "persistence/ZolFile.h"
 #include "persistence/Zolparse.h"
+#include "platform/Error.h"
 
 namespace zol_lines {
 
@@ -36,6 +37,36 @@ inline bool MayLeadBlock(StringView line) {
     return c == u'A' || c == u'a' || c == u'M' || c == u'm';
   }
   return false;
+}
+
+/// The integer value of a leading line ("Max", "Active Child"); a text that is no integer ends
+/// the load with the conversion error at that line.
+inline int LineInteger(const String& value, int line) {
+  try {
+    return StrToInt(value);
+  } catch (const TalvexError& e) {
+    throw tZolReadError(line, e.Message());
+  }
+}
+
+/// Whether a line is an item's header ("Item", "Object Item", with or without an index): a
+/// quick look, without parsing, for counting a file's items.
+inline bool IsItemHeader(StringView line) {
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < line.size() && (line[i] == 7 || line[i] == 10 || line[i] == 13 || line[i] == 32)) ++i;
+  };
+  auto takeItem = [&] {
+    if (line.size() - i < 4 || !SameText(line.substr(i, 4), u"Item")) return false;
+    const size_t after = i + 4;
+    return after == line.size() || line[after] == u' ' || line[after] == u'(' || line[after] == u'=' ||
+           line[after] == u'/' || line[after] < 32;
+  };
+  skipBlanks();
+  if (takeItem()) return true;
+  while (i < line.size() && line[i] != u' ' && line[i] != u'(') ++i;  // a type word
+  skipBlanks();
+  return takeItem();
 }
 
 /// The parts of the lines of one reading loop, taken from a few kept per thread: their texts

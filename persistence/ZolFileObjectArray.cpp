@@ -42,14 +42,28 @@ tZolBaseProperty* tZolObjectArray::CreateNamedChild(const String& name, const St
 }
 
 bool tZolObjectArray::Read(const StringList& lines, int& lineIndex, tErrorList* errors) {
-  const tLeadingLines leading = ReadLeadingLines(lines, lineIndex, [this](int max) { SetMaxIndex(max); });
+  bool refused = false;  // a "Max" line asked for more items than the file can back
+  const tLeadingLines leading = ReadLeadingLines(lines, lineIndex, [&](int max, int line) {
+    const int64_t ahead = int64_t{max} + 1 - ChildCount();
+    tZolFileProperty* file = nullptr;
+    for (tZolBaseProperty* p = this; p && !file; p = p->Owner()) file = p->AsFile();
+    if (ahead > 0 && file && !file->TakeItemsAhead(ahead)) {
+      refused = true;
+      AddLineError(errors, line, u"\"Max = " + IntToStr(max) + u"\" asks for more items than the file has");
+      if (max < ChildCount() - 1) SetMaxIndex(max);
+      return;
+    }
+    SetMaxIndex(max);
+  });
   const bool ok = tZolCompoundProperty::Read(lines, lineIndex, errors);
   if (!leading.SawMax) {
     AddError(errors, lineIndex, 0, u"Warning - array size not specified. Will be calculated");
     SetMaxIndex(ChildCount() - 1);
+  } else if (refused) {
+    SetMaxIndexField(ChildCount() - 1);
   }
   if (leading.SawActive) SetActiveChild(leading.Active);
-  return ok;
+  return ok && !refused;
 }
 
 void tZolObjectArray::Undo(int code, const String& text) {
@@ -82,7 +96,7 @@ void tZolArrayProperty::Clear() {
 bool tZolArrayProperty::Read(const StringList& lines, int& lineIndex, tErrorList* errors) {
   // Without an item factory the array cannot make items ahead of their lines: a "Max" line
   // only removes surplus items, and the item lines bring the rest.
-  const tLeadingLines leading = ReadLeadingLines(lines, lineIndex, [this](int max) {
+  const tLeadingLines leading = ReadLeadingLines(lines, lineIndex, [this](int max, int) {
     while (ChildCount() > 0 && ChildCount() - 1 > max) DeleteItem(ChildCount() - 1);
   });
   const bool ok = tZolCompoundProperty::Read(lines, lineIndex, errors);

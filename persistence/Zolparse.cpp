@@ -36,6 +36,7 @@ class tLineScanner {
     parts_.Index.clear();
     parts_.Value.clear();
     parts_.Comment.clear();
+    parts_.Unclosed = false;
     SkipBlanks();
     const int op = ScanName();
     if (op == kToIndex) return ScanIndex();
@@ -118,6 +119,7 @@ class tLineScanner {
           Append(parts_.Index, c);
         }
       } else if (IsCommentStart()) {
+        parts_.Unclosed = inside;
         return Finish(zo_None);
       } else if (c == u'/') {
         if (!inside) return zo_Unbalanced;
@@ -133,6 +135,7 @@ class tLineScanner {
         Append(parts_.Index, c);
       }
     }
+    parts_.Unclosed = depth > 0;
     return zo_None;
   }
 

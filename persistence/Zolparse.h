@@ -33,6 +33,7 @@ struct tParsedLine {
   String Index;    // text inside the first brackets, trimmed of blanks; empty without brackets
   String Value;    // text after the operator up to "//", trimmed of blanks
   String Comment;  // text after the first "//", less one blank right after it
+  bool Unclosed = false;  // the line ended (or its comment began) inside the index's brackets
 };
 
 /// The text ParseLine puts between name and value when it folds a comparison into the name

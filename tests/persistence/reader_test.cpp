@@ -106,7 +106,7 @@ TEST(Reader, ReportsEveryProblemWithItsLine) {
       {"file ends inside the root", {u"File Test File", u"  Label = x"}, "2: Unexpected end of file\n", false},
       {"file ends inside a memo",
        {u"File Test File", u"  Memo Notes", u"    // a"},
-       "3: Unexpected end of file\n3: Unexpected end of file\n",
+       "3: Unexpected end of file\n",
        false},
       {"memo line that does not parse",
        {u"File Test File", u"  Memo Notes", u"    Text( = x", u"  End Memo", u"End File"},
@@ -130,6 +130,29 @@ TEST(Reader, ReportsEveryProblemWithItsLine) {
         u"End File"},
        "",
        true},
+      {"file ends inside blocks nested in blocks: told once",
+       {u"File Test File", u"  ObjectArray Sections", u"    Max = 0", u"    Object Item( 0 )", u"      Title = a"},
+       "5: Unexpected end of file\n",
+       false},
+      {"an index whose bracket the line leaves open",
+       {u"File Test File", u"  ObjectArray Sections", u"    Max = 0", u"    Object Item( 0", u"    End Object",
+        u"  End ObjectArray", u"End File"},
+       "3: Syntax error - \"(\" is not closed\n",
+       false},
+      {"a value given twice: the later line wins, with a warning",
+       {u"File Test File", u"  Label = x", u"  Count = 1", u"  Label = y", u"End File"},
+       "3: Warning - \"Label\" was given at line 2 already: this line's value replaces that one's\n",
+       true},
+      {"an item given twice would be one item",
+       {u"File Test File", u"  ObjectArray Sections", u"    Max = 1", u"    Object Item( 1 )", u"    End Object",
+        u"    Object Item( 1 )", u"    End Object", u"  End ObjectArray", u"End File"},
+       "5: \"Object Item( 1 )\" was given at line 4 already: this block would be read into that one\n",
+       true},
+      {"a Max far beyond the items of the file",
+       {u"File Test File", u"  ObjectArray Sections", u"    Max = 2147483647", u"    Object Item( 0 )",
+        u"    End Object", u"  End ObjectArray", u"End File"},
+       "2: \"Max = 2147483647\" asks for more items than the file has\n",
+       false},
   };
   for (const auto& c : cases) {
     auto file = tZolBaseProperty::MakeRoot<tTestFile>();
@@ -292,9 +315,54 @@ TEST(Reader, ActiveChildAndByteOrderMarks) {
 
 TEST(Reader, ANonIntegerMaxRaisesAndClosesTheBracket) {
   auto file = tZolBaseProperty::MakeRoot<tTestFile>();
-  EXPECT_THROW(OpenLines(*file, {u"File Test File", u"  ObjectArray Sections", u"    Max = many"}), TalvexError);
+  try {
+    OpenLines(*file, {u"File Test File", u"  Count = 1", u"  ObjectArray Sections", u"    Max = many"});
+    ADD_FAILURE() << "no error";
+  } catch (const tZolReadError& e) {
+    EXPECT_EQ(e.Line(), 3);
+    EXPECT_EQ(e.Message(), u"'many' is not a valid integer value");
+  }
   EXPECT_FALSE(file->IsUpdating());
   EXPECT_EQ(file->LineBuffer(), nullptr);
+}
+
+// Blocks nested ever deeper would exhaust the stack of the reader and of the change records.
+TEST(Reader, BlocksNestedTooDeepEndTheLoadAtTheirLine) {
+  for (const int depth : {kZolMaxNesting, kZolMaxNesting + 1}) {
+    StringList lines = {u"File Test File"};
+    for (int i = 0; i < depth; ++i) lines.push_back(u"Object Deeper");
+    for (int i = 0; i < depth; ++i) lines.push_back(u"End Object");
+    lines.push_back(u"End File");
+    auto file = tZolBaseProperty::MakeRoot<tTestFile>();
+    try {
+      const Opened opened = OpenLines(*file, lines);
+      EXPECT_EQ(depth, kZolMaxNesting) << "read " << depth << " levels";
+      EXPECT_EQ(opened.errors.size(), static_cast<size_t>(depth));  // every "Deeper" block is unknown
+    } catch (const tZolReadError& e) {
+      EXPECT_EQ(depth, kZolMaxNesting + 1);
+      EXPECT_EQ(e.Line(), kZolMaxNesting + 1);
+      EXPECT_EQ(e.Message(), u"Blocks are nested more than 256 deep");
+    }
+    EXPECT_FALSE(file->IsUpdating());
+  }
+}
+
+// Items made ahead of their lines for a "Max" line: as many as the file's item lines and a few
+// more are made as always; more than that, none.
+TEST(Reader, AMaxLineMakesNoMoreItemsThanTheFileCanHold) {
+  auto file = tZolBaseProperty::MakeRoot<tTestFile>();
+  Opened opened = OpenLines(*file, {u"File Test File", u"  ObjectArray Sections", u"    Max = 3", u"    Object Item( 1 )",
+                                    u"      Title = b", u"    End Object", u"  End ObjectArray", u"End File"});
+  EXPECT_EQ(Describe(opened.errors), "");
+  EXPECT_EQ(file->Sections->ChildCount(), 4);
+  EXPECT_EQ(file->Sections->Section(1).Title->GetValue(), u"b");
+
+  opened = OpenLines(*file, {u"File Test File", u"  ObjectArray Sections", u"    Max = 100000", u"    Object Item( 1 )",
+                             u"      Title = c", u"    End Object", u"  End ObjectArray", u"End File"});
+  EXPECT_EQ(Describe(opened.errors), "2: \"Max = 100000\" asks for more items than the file has\n");
+  // The items already there stay; the one line read finds its item.
+  EXPECT_EQ(file->Sections->ChildCount(), 4);
+  EXPECT_EQ(file->Sections->Section(1).Title->GetValue(), u"c");
 }
 
 // A list control that counts how often its items are rebuilt.
