@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/RuleFileCommands.h"
 #include "app/UnitMain.h"
+#include "persistence/ErrorList.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
@@ -36,6 +37,8 @@ void StartEditor() {
 int RunRuleFileCommand(const std::string& file, int (*command)(const std::string&)) {
   try {
     return command(file);
+  } catch (const tZolReadError& e) {
+    std::fprintf(stderr, "talvex: %s:%d: %s\n", file.c_str(), e.Line() + 1, ToUtf8(e.Message()).c_str());
   } catch (const TalvexError& e) {
     std::fprintf(stderr, "talvex: %s: %s\n", file.c_str(), ToUtf8(e.Message()).c_str());
   } catch (const std::exception& e) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "persistence/Zolparse.h"
 #include "platform/Error.h"
-#include "platform/TextFile.h"
 #include "rules/UnitFile.h"
 
 bool tRuleFileProblem::IsWarning() const { return StartsWithText(Message, u"Warning"); }
@@ -82,21 +84,41 @@ int LineOfChild(const StringList& lines, const tZolCompoundProperty& compound, i
   return found;
 }
 
+constexpr int64_t kLayoutLimit = tSplitList::kLayoutLimit;
+
+bool BeyondLayout(int64_t value) { return value > kLayoutLimit || value < -kLayoutLimit; }
+
+String LayoutLimitText() { return u"the layout limit of " + IntToStr(tSplitList::kLayoutLimit); }
+
+// The actions that read the parm: the layout actions take it as a count or a value, the exit
+// takes it as the levels to leave. The others ignore it.
+bool UsesParm(int action) { return (action >= ra_Space_Before && action <= ra_Tabstop_After) || action == ra_Exit_Subsection; }
+
+// The actions whose indent is parm times the section's unit indent.
+bool MultipliesParm(int action) { return action >= ra_Change_Indent_Before && action <= ra_New_Indent_After; }
+
+// What a run would reject or do otherwise than the file says is an error; what it reads in a
+// way the writer may not have meant is a warning.
 class tTreeChecker {
  public:
   tTreeChecker(const StringList& lines, tProblems& problems) : lines_(lines), problems_(problems) {}
 
   void CheckSection(const tBeautifierRuleBlock& section) {
     try {
-      (void)section.GetUnitIndent();
+      const int indent = section.GetUnitIndent();
+      if (section.UnitIndent->GetValue().empty())
+        Add(section, section.SourceLine(), *section.UnitIndent, u"Warning - Unit Indent is empty: it reads as 0");
+      if (BeyondLayout(indent))
+        Add(section, section.SourceLine(), *section.UnitIndent,
+            u"Unit Indent " + IntToStr(indent) + u" is beyond " + LayoutLimitText());
     } catch (const TalvexError& e) {
       Add(section, section.SourceLine(), *section.UnitIndent, u"Unit Indent: " + e.Message());
     }
-    for (int r = 0; r < section.Rules->RuleCount(); ++r) CheckRule(section.Rules->GetRule(r));
+    for (int r = 0; r < section.Rules->RuleCount(); ++r) CheckRule(section.Rules->GetRule(r), section);
   }
 
  private:
-  void CheckRule(const tBeautifierRule& rule) {
+  void CheckRule(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {
     const int header = rule.SourceLine();
     const String value = rule.GetRuleValue();
     for (const String& message : RuleValueEscapeProblems(value))
@@ -105,14 +127,44 @@ class tTreeChecker {
       Add(rule, header, *rule.RuleType, u"Rule Type \"" + rule.RuleType->GetValue() + u"\" names no token type");
     if (rule.GetAction() < 0)
       Add(rule, header, *rule.RuleAction, u"Rule Action \"" + rule.RuleAction->GetValue() + u"\" names no action");
-    try {
-      (void)rule.GetParm();
-    } catch (const TalvexError& e) {
-      Add(rule, header, *rule.RuleActionParm, u"Rule Action Parm: " + e.Message());
-    }
+    CheckParm(rule, section);
     const String reference = rule.RuleBlock->GetValue();
     if (!reference.empty() && !rule.RuleBlock->Target())
       Add(rule, header, *rule.RuleBlock, u"Rule Block \"" + reference + u"\" names no section");
+  }
+
+  void CheckParm(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {
+    const int header = rule.SourceLine();
+    const tZolBaseProperty& parmProperty = *rule.RuleActionParm;
+    int parm = 0;
+    try {
+      parm = rule.GetParm();
+    } catch (const TalvexError& e) {
+      Add(rule, header, parmProperty, u"Rule Action Parm: " + e.Message());
+      return;
+    }
+    const int action = rule.GetAction();
+    if (!UsesParm(action)) return;
+    if (parmProperty.GetValue().empty()) {
+      Add(rule, header, parmProperty, u"Warning - Rule Action Parm is empty: it reads as 0");
+      return;
+    }
+    if (BeyondLayout(parm)) {
+      Add(rule, header, parmProperty, u"Rule Action Parm " + IntToStr(parm) + u" is beyond " + LayoutLimitText());
+      return;
+    }
+    if (!MultipliesParm(action)) return;
+    int unit = 0;
+    try {
+      unit = section.EffectiveUnitIndent();
+    } catch (const TalvexError&) {
+      return;  // told at the unit indent
+    }
+    const int64_t columns = int64_t{parm} * unit;
+    if (!BeyondLayout(unit) && BeyondLayout(columns))
+      Add(rule, header, parmProperty,
+          u"Rule Action Parm " + IntToStr(parm) + u" times the Unit Indent " + IntToStr(unit) + u" is " +
+              IntToStr(columns) + u" columns, beyond " + LayoutLimitText());
   }
 
   // The problem goes to the line of the property, or else of its block, when they are known.
@@ -126,23 +178,11 @@ class tTreeChecker {
   tProblems& problems_;
 };
 
-// A load that raised an error (an "Active Child" or "Max" value that is no integer): the line is
-// found again in the file.
-int LineOfLoadFailure(const String& path) {
-  StringList lines;
-  try {
-    lines = textfile::ReadLines(path);
-  } catch (const TalvexError&) {
-    return 0;
-  }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    tParsedLine parts;
-    int32_t ignored = 0;
-    if (ParseLine(lines[i], parts) && (SameText(parts.Name, u"Max") || SameText(parts.Name, u"Active Child")) &&
-        !TryStrToInt(parts.Value, ignored))
-      return static_cast<int>(i) + 1;
-  }
-  return 0;
+// A rule set without sections has no global section, which every run needs.
+void CheckHasSections(const tBeautifierFile& ruleSet, const StringList& lines, tProblems& problems) {
+  if (ruleSet.RuleBlocks->SectionCount() > 0) return;
+  const int line = LineOfChild(lines, ruleSet, 0, *ruleSet.RuleBlocks);
+  problems.push_back({line + 1, u"Rule Blocks holds no section: the global section (item 0) is missing"});
 }
 
 }  // namespace
@@ -182,13 +222,15 @@ tRuleFileLoad LoadRuleFile(const String& path) {
   tRuleFileLoad result;
   tProblems& problems = result.Problems;
   tLoadedRuleFile file;
-  bool loaded = true;
+  std::optional<tRuleFileProblem> failure;  // what ended the load early
   try {
     Load(path, file);
+  } catch (const tZolReadError& e) {
+    failure = tRuleFileProblem{e.Line() + 1, e.Message()};
   } catch (const TalvexError& e) {
-    problems.push_back({LineOfLoadFailure(path), e.Message()});
-    loaded = false;
+    failure = tRuleFileProblem{0, e.Message()};
   }
+  const bool loaded = !failure;
   result.RuleSet = std::move(file.RuleSet);
   if (!result.RuleSet->ReadFailure().empty()) {
     result.Status = tRuleFileLoad::tStatus::Unreadable;
@@ -196,13 +238,19 @@ tRuleFileLoad LoadRuleFile(const String& path) {
     return result;
   }
   for (const tError& error : file.Errors) problems.push_back({LineOfReaderError(error), error.Message});
+  if (failure) problems.push_back(*failure);
   if (loaded && file.Accepted) {
     tTreeChecker checker(file.Lines, problems);
     const tBeautifierRuleBlockArray& sections = *result.RuleSet->RuleBlocks;
     for (int s = 0; s < sections.SectionCount(); ++s) checker.CheckSection(sections.GetSection(s));
+    CheckHasSections(*result.RuleSet, file.Lines, problems);
   }
   std::stable_sort(problems.begin(), problems.end(),
                    [](const tRuleFileProblem& a, const tRuleFileProblem& b) { return a.Line < b.Line; });
+  // One fault can be found twice (two equal escapes in one value, the end of a file that
+  // several blocks reach): it is told once.
+  std::set<std::pair<int, String>> seen;
+  std::erase_if(problems, [&](const tRuleFileProblem& p) { return !seen.emplace(p.Line, p.Message).second; });
   if (loaded && !file.Accepted)
     result.Status = tRuleFileLoad::tStatus::NotRuleFile;
   else if (result.FirstError())

@@ -1,10 +1,13 @@
 // Loading a rule file for a run, checking it, and showing it as the program understands it: the
 // services behind formatting, "talvex --lint-rules" and "talvex --canonical-rules".
 //
-// CheckRuleFile reports what the reader finds (syntax, unexpected lines, a wrong header, ...)
-// and then what the reader lets pass but a run or the editor would trip over: rule values with
-// a malformed backslash, types and actions that name no enumerator, parms and unit indents that
-// are no integers, and section references that name no section.
+// CheckRuleFile reports what the reader finds (syntax, unexpected lines, a wrong header, items
+// or values given twice, ...) and then what the reader lets pass but a run or the editor would
+// trip over: rule values with a malformed backslash, types and actions that name no enumerator,
+// parms and unit indents that are no integers or beyond the layout limit, indent actions whose
+// parm times unit indent is beyond it, section references that name no section, and a rule set
+// without a section. Whatever a run would refuse is an error; what a run reads in a way the
+// writer may not have meant (an empty parm, a value given twice) is a warning.
 #pragma once
 
 #include <cstdint>
