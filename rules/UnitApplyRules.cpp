@@ -90,11 +90,15 @@ class tRun {
     tCandidates candidates(Index(section).byType[type], text, upper_);
     while (const tRuleEntry* candidate = candidates.Next()) {
       const auto& [rule, position] = *candidate;
-      if (!rule->Matches(text)) continue;
-      if (trace_ != nullptr && *trace_) Trace(token, text, section, *rule, position);
-      const size_t before = tokens_.Count();
-      Act(*rule, section);
-      if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(section, position);
+      try {
+        if (!rule->Matches(text)) continue;
+        if (trace_ != nullptr && *trace_) Trace(token, text, section, *rule, position);
+        const size_t before = tokens_.Count();
+        Act(*rule, section);
+        if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(section, position);
+      } catch (const TalvexError& e) {
+        throw TalvexError(RulePlace(*rule, section, position) + u": " + e.Message());
+      }
       if (LostMatchedToken(token)) return;
       if (rule->GetStop()) {
         State.Stop = true;
@@ -110,6 +114,29 @@ class tRun {
       lastIndex_ = &rules_.Section(section);
     }
     return *lastIndex_;
+  }
+
+  // Where the rule that failed stands: its line in the rule file ("FILE:LINE"), or, for a rule
+  // set that was not read from a file or has changed since (the editor's), its section and
+  // position.
+  String RulePlace(const tBeautifierRule& rule, const tBeautifierRuleBlock& section, int position) const {
+    const tBeautifierFile& ruleSet = rules_.RuleSet();
+    if (!ruleSet.FileName().empty() && rule.SourceLine() >= 0 && !ruleSet.Modified())
+      return ruleSet.FileName() + u":" + IntToStr(rule.SourceLine() + 1);
+    return u"section \"" + section.GetName() + u"\", rule " + IntToStr(position);
+  }
+
+  // The indent the indent actions make, in columns: kept within the layout limit, so that it
+  // can neither overflow nor turn into a marker that the layout refuses without saying why.
+  static int32_t IndentWithin(int64_t columns) {
+    if (columns > tSplitList::kLayoutLimit || columns < -tSplitList::kLayoutLimit)
+      throw TalvexError(u"the indent reached " + IntToStr(columns) + u" columns, beyond the limit of " +
+                        IntToStr(tSplitList::kLayoutLimit));
+    return static_cast<int32_t>(columns);
+  }
+
+  static int64_t Columns(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {
+    return int64_t{rule.GetParm()} * section.EffectiveUnitIndent();
   }
 
   // A line-after action on matched white space may turn that very token into the line end.
@@ -136,19 +163,19 @@ class tRun {
         tokens_.LineAfter(p, rule.GetParm());
         break;
       case ra_Change_Indent_Before:
-        State.Indent += rule.GetParm() * section.EffectiveUnitIndent();
+        State.Indent = IndentWithin(State.Indent + Columns(rule, section));
         tokens_.IndentBefore(p, State.Indent);
         break;
       case ra_Change_Indent_After:
-        State.Indent += rule.GetParm() * section.EffectiveUnitIndent();
+        State.Indent = IndentWithin(State.Indent + Columns(rule, section));
         tokens_.IndentAfter(p, State.Indent);
         break;
       case ra_New_Indent_Before:
-        State.Indent = rule.GetParm() * section.EffectiveUnitIndent();
+        State.Indent = IndentWithin(Columns(rule, section));
         tokens_.NewIndentBefore(p, State.Indent);
         break;
       case ra_New_Indent_After:
-        State.Indent = rule.GetParm() * section.EffectiveUnitIndent();
+        State.Indent = IndentWithin(Columns(rule, section));
         tokens_.NewIndentAfter(p, State.Indent);
         break;
       case ra_Tabstop_Before:

@@ -7,7 +7,10 @@
 // stack, and only reads the rule set, so several runs may share one rule set (or one tRuleTable)
 // on several threads. A run writes no file: one that succeeds hands the private list file that a
 // "private" pragma has set up to its context's KeepPrivateList, when there is one; a failed run
-// hands over none. Failures are thrown as TalvexError and leave the output lines untouched.
+// hands over none. Failures are thrown as TalvexError and leave the output lines untouched; a
+// failure that a rule caused starts with where that rule stands: "RULEFILE:LINE: " (the line of
+// its "Object Item" header), or, for a rule set that was not read from a file or has changed
+// since, "section "NAME", rule N: ".
 #pragma once
 
 #include <cstddef>

@@ -104,9 +104,11 @@ TEST_F(CodeBase, AFailedFileIsToldAndTheOthersStillRun) {
   RunResult r = Run("--check src");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "src/a.pas\n");
+  // The project's rule file is named as the run found it, with the line of the failing rule.
+  const std::string rules = (work_.Path() / "src/sub/talvex.tvx").string() + ":9: ";
   EXPECT_EQ(r.err,
-            "talvex: src/sub/c.inc: List index out of bounds (-1)\n"
-            "talvex: src/sub/d.pp: List index out of bounds (-1)\n");
+            "talvex: src/sub/c.inc: " + rules + "List index out of bounds (-1)\n"
+            "talvex: src/sub/d.pp: " + rules + "List index out of bounds (-1)\n");
 
   r = Run("src --no-backup");
   EXPECT_EQ(r.exitCode, 1);

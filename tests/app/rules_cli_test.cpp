@@ -78,7 +78,7 @@ TEST(RulesCommandLine, ErrorsLeaveTheSourceAsItWas) {
   work.Write("a.pas", kSource);
   RunResult r = RunTalvex(work, "--rules bad.tvx a.pas");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "talvex: a.pas: List index out of bounds (-1)\n");
+  EXPECT_EQ(r.err, "talvex: a.pas: bad.tvx:9: List index out of bounds (-1)\n");
   EXPECT_EQ(work.Read("a.pas"), kSource);
   EXPECT_FALSE(work.Exists("a.pas.bak"));  // a backup goes with a written result only
 
@@ -87,6 +87,13 @@ TEST(RulesCommandLine, ErrorsLeaveTheSourceAsItWas) {
   r = RunTalvex(work, "--rules missing.tvx a.pas b.pas");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "talvex: missing.tvx: Cannot open file \"missing.tvx\". No such file or directory\n");
+  EXPECT_EQ(work.Read("a.pas"), kSource);
+
+  // What lint calls an error, the run refuses with the same words.
+  work.Write("wide.tvx", RuleText({{"Global", 2, {{"Other", ";", "Space_After", 70000}}}}));
+  r = RunTalvex(work, "--rules wide.tvx a.pas");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "talvex: wide.tvx:13: Rule Action Parm 70000 is beyond the layout limit of 65536\n");
   EXPECT_EQ(work.Read("a.pas"), kSource);
 
   work.Write("notrules.tvx", "unit NotRules;\r\n");

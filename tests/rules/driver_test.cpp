@@ -117,23 +117,41 @@ TEST(BeautifyLines, AppliesRules) {
 struct ErrorCase {
   const char* name;
   std::vector<TestSection> sections;
+  int line;  // of the failing rule's header in the rule file, from 1
   std::string message;
 };
 
+// A failure that a rule causes names the rule file and the line of that rule.
 TEST(BeautifyLines, ErrorsEndTheRunAndLeaveTheLines) {
   const ErrorCase cases[] = {
       {"an action that names no action",
        {{"Global", 2, {{"Name_Or_Label", "x", "Bogus", 0}}}},
+       9,
        "unhandled action"},
       {"a malformed escape reached by a match",
        {{"Global", 2, {{"Name_Or_Label", "\\y", "Space_Before", 1}}}},
+       9,
        "\"\\\" must be followed by \"\\\", \"*\" or \"?\""},
       {"leaving more sections than were entered",
        {{"Global", 2, {{"Name_Or_Label", "x", "Exit_Subsection", 1}}}},
+       9,
        "List index out of bounds (-1)"},
       {"a rule that keeps inserting line ends",
        {{"Global", 2, {{"Name_Or_Label", "*", "None", 0}, {"NewLine", "*", "Line_After", 1}}}},
+       16,
        "Rule loop: section \"Global\", rule 2 keeps inserting tokens"},
+      {"an indent beyond the layout limit",
+       {{"Global", 2, {{"Name_Or_Label", "y", "None", 0}, {"Name_Or_Label", "x", "Change_Indent_After", 32769}}}},
+       16,
+       "the indent reached 65538 columns, beyond the limit of 65536"},
+      {"an indent that 32 bits cannot hold",
+       {{"Global", 2147483647, {{"Name_Or_Label", "x", "New_Indent_Before", 2}}}},
+       9,
+       "the indent reached 4294967294 columns, beyond the limit of 65536"},
+      {"a negative indent beyond the layout limit",
+       {{"Global", 2, {{"Name_Or_Label", "x", "New_Indent_Before", -32769}}}},
+       9,
+       "the indent reached -65538 columns, beyond the limit of 65536"},
   };
   for (const ErrorCase& c : cases) {
     auto ruleSet = LoadRuleSet(RuleText(c.sections));
@@ -143,7 +161,8 @@ TEST(BeautifyLines, ErrorsEndTheRunAndLeaveTheLines) {
       BeautifyLines(*ruleSet, lines, lines);
       ADD_FAILURE() << c.name << ": no error";
     } catch (const TalvexError& e) {
-      EXPECT_EQ(ToUtf8(e.Message()), c.message) << c.name;
+      EXPECT_EQ(ToUtf8(e.Message()), ToUtf8(ruleSet->FileName()) + ":" + std::to_string(c.line) + ": " + c.message)
+          << c.name;
     }
     EXPECT_EQ(lines, before) << c.name;
   }
@@ -183,6 +202,22 @@ TEST(BeautifyLines, OnlyASuccessfulRunHandsOverThePrivateList) {
       EXPECT_EQ(kept->Words, (StringList{u"Alpha", u"x"})) << c.name;
     }
     EXPECT_FALSE(source.Exists("Unit1.cap")) << c.name;
+  }
+}
+
+// A rule set that was made or changed in memory has no line to give: the section and the rule's
+// position stand for it.
+TEST(BeautifyLines, ErrorsOfRulesWithoutALineNameTheirSectionAndPosition) {
+  auto ruleSet = LoadRuleSet(RuleText({{"Global", 2, {{"Name_Or_Label", "x", "None", 0, false},
+                                                      {"Name_Or_Label", "x", "Exit_Subsection", 1}}}}));
+  ruleSet->GlobalSection().Rules->GetRule(0).SetParm(3);
+  ASSERT_TRUE(ruleSet->Modified());
+  StringList lines = ToStrings({"x"});
+  try {
+    BeautifyLines(*ruleSet, lines, lines);
+    ADD_FAILURE() << "no error";
+  } catch (const TalvexError& e) {
+    EXPECT_EQ(ToUtf8(e.Message()), "section \"Global\", rule 2: List index out of bounds (-1)");
   }
 }
 
