@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
 #   deps.sh engine   what the command-line program needs
-#   deps.sh all      also the tests, the editor and the benchmarks
+#   deps.sh all      also the tests, the editor, the benchmarks and the fuzz targets (clang)
 #   deps.sh engine PACKAGE...   what the command-line program needs, and these packages
 set -euo pipefail
 packages=(cmake ninja-build g++ libicu-dev)
 if [ "${1:-engine}" = all ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth patch fpc-source-3.2.2)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth patch fpc-source-3.2.2
+             clang libclang-rt-dev)
 fi
 [ $# -gt 0 ] && shift
 packages+=("$@")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything from nothing and runs the whole test suite: the plain build with warnings
 # as errors (engine, command line, editor and controls under an X server), then the engine tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a many-file run on two threads
-# under ThreadSanitizer.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target, and
+# a many-file run on two threads under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh" all
@@ -18,6 +18,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== engine tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --test-dir "$root/build-asan" -L engine --output-on-failure -j2
+
+echo "== fuzz targets, 20 seconds each"
+bash "$root/scripts/fuzz.sh" 20
 
 echo "== two threads under ThreadSanitizer"
 bash "$root/scripts/tsan.sh"

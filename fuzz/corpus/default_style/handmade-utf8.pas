@@ -1,0 +1,3 @@
+﻿unit Émile;
+var émile, ÉMILE, straße: Integer; s: string = ' ';
+  begin end.
