@@ -3,6 +3,9 @@
 // must be one of the matcher's two; a pattern that is a plain word must match exactly the texts
 // whose upper case is that word.
 //
+// The plain procedure tries run lengths for every "*" afresh, in time exponential in the stars,
+// so it is asked only where that stays small; the compiled pattern must answer every input fast.
+//
 // Input: the pattern, a 0 byte, the text. Bytes below 0xF0 are characters of their own code;
 // 0xF0 to 0xFF and the two bytes after them give any UTF-16 code unit (surrogates included).
 #include <cstddef>
@@ -54,6 +57,14 @@ tAnswer Ask(Match match) {
   return answer;
 }
 
+// Whether the plain procedure's search stays within about a million steps.
+bool PlainAffordable(StringView pattern, size_t textLength) {
+  double steps = 1;
+  for (size_t i = 0; i + 1 < pattern.size(); ++i)
+    if (pattern[i] == u'*') steps *= static_cast<double>(textLength + 1);
+  return steps <= 1e6;
+}
+
 std::string Show(const tAnswer& a) { return a.error ? ToUtf8(*a.error) : a.matched ? "match" : "no match"; }
 
 }  // namespace
@@ -64,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const String pattern = Decode(data, split);
   const String text = split < size ? Decode(data + split + 1, size - split - 1) : String();
 
-  const tAnswer plain = Ask([&] { return MatchPattern(text, pattern); });
   const tCompiledPattern compiled(pattern);
   const tAnswer fast = Ask([&] { return compiled.Matches(text); });
+  const bool withPlain = PlainAffordable(pattern, text.size());
+  const tAnswer plain = withPlain ? Ask([&] { return MatchPattern(text, pattern); }) : fast;
   if (!(plain == fast)) {
     std::fprintf(stderr, "pattern_match: plain says %s, compiled says %s\n", Show(plain).c_str(), Show(fast).c_str());
     std::abort();
@@ -75,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (compiled.IsWord(upper)) {
     String textUpper = text;
     for (char16_t& c : textUpper) c = unicode::UpCase(c);
-    if (plain.error || plain.matched != (textUpper == upper)) {
+    if (fast.error || fast.matched != (textUpper == upper)) {
       std::fprintf(stderr, "pattern_match: a word pattern answers %s, its upper case says otherwise\n",
-                   Show(plain).c_str());
+                   Show(fast).c_str());
       std::abort();
     }
   }

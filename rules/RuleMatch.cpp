@@ -69,6 +69,7 @@ tCompiledPattern::tCompiledPattern(StringView pattern) {
     }
     if (steps_.back().op == Op::Missing || steps_.back().op == Op::BadEscape) break;
   }
+  for (const Step& step : steps_) innerStars_ += step.op == Op::Star;
   fixedTail_ = steps_.size();
   while (fixedTail_ > 0) {
     const Op op = steps_[fixedTail_ - 1].op;
@@ -91,7 +92,10 @@ bool tCompiledPattern::Matches(StringView text) const {
     case Shape::General:
       break;
   }
-  return !steps_.empty() && MatchFrom(text, 0);
+  if (steps_.empty()) return false;
+  if (innerStars_ < 2) return MatchFrom(text, 0, nullptr);
+  tFailedUpTo failed(steps_.size(), 0);
+  return MatchFrom(text, 0, &failed);
 }
 
 bool tCompiledPattern::IsWord(String& upper) const {
@@ -117,7 +121,12 @@ bool tCompiledPattern::MatchFixed(StringView text, size_t from) const {
   return true;
 }
 
-bool tCompiledPattern::MatchFrom(StringView text, size_t from) const {
+// A search that fails from a star (no run length lets the rest match, and nothing raised) fails
+// from that star for any shorter remaining text too, since each run length leaves the rest one of
+// the texts already tried: the star then tries only the run lengths not tried before. Without
+// this, a pattern such as "*a*a*a*a*b" takes time exponential in its stars on a long text; with
+// it, the search is tried in the same order and meets the same errors, once per step and length.
+bool tCompiledPattern::MatchFrom(StringView text, size_t from, tFailedUpTo* failed) const {
   const size_t n = text.size();
   size_t t = 0;
   for (size_t i = from; i < steps_.size(); ++i) {
@@ -131,8 +140,12 @@ bool tCompiledPattern::MatchFrom(StringView text, size_t from) const {
           const size_t length = steps_.size() - (i + 1);
           return n - t > length && MatchFixed(text.substr(n - length), i + 1);
         }
-        for (size_t k = 1; t + k <= n; ++k)
-          if (MatchFrom(text.substr(t + k), i + 1)) return true;
+        const size_t remaining = n - t;
+        const size_t known = failed ? (*failed)[i] : 0;
+        if (remaining <= known) return false;
+        for (size_t k = 1; k <= remaining && remaining - k >= known; ++k)
+          if (MatchFrom(text.substr(t + k), i + 1, failed)) return true;
+        if (failed) (*failed)[i] = remaining;
         return false;
       }
       case Op::Missing:

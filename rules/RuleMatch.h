@@ -40,8 +40,12 @@ class tCompiledPattern {
   };
   enum class Shape : uint8_t { Always, Fixed, General };
 
-  /// MatchPattern for the pattern that steps_[from..] stand for (never an empty one).
-  bool MatchFrom(StringView text, size_t from) const;
+  /// For each step, a remaining text length up to which a "*" there is known to fail: set within
+  /// one Matches call, so that no run length is tried twice from the same star.
+  using tFailedUpTo = std::vector<size_t>;
+  /// MatchPattern for the pattern that steps_[from..] stand for (never an empty one); `failed`
+  /// is null for a pattern with fewer than two inner "*", whose search never repeats itself.
+  bool MatchFrom(StringView text, size_t from, tFailedUpTo* failed) const;
   /// Whether steps_[from..] is empty or just the final "*": what a used-up text still matches.
   bool RestAcceptsEnd(size_t from) const;
   /// Whether steps_[from..] is a fixed run of characters, without "*" or a faulty backslash.
@@ -52,4 +56,5 @@ class tCompiledPattern {
   std::vector<Step> steps_;  // ends at the first faulty backslash: the scan never gets past it
   Shape shape_ = Shape::General;
   size_t fixedTail_ = 0;  // steps_[fixedTail_..] hold only Char, Exact and Any
+  size_t innerStars_ = 0;  // the Star steps (a final "*" is not one)
 };

@@ -135,7 +135,8 @@ class tLexer {
   }
 
   // A comment up to its closer; its line ends count as one "\n" each, since the writer may
-  // change them.
+  // change them. One left open runs to the end of the text, where the writer ends the last line
+  // whether the source did or not: a last line end in it counts for nothing.
   tKind Comment(std::basic_string<Char>& text, Char close1, Char close2) {
     Take(text);
     if (close2 != Char(0)) Take(text);
@@ -150,9 +151,10 @@ class tLexer {
       Take(text);
       if (c == close1 && (close2 == Char(0) || in_.Peek(0) == close2)) {
         if (close2 != Char(0)) Take(text);
-        break;
+        return tKind::Comment;
       }
     }
+    if (!text.empty() && text.back() == Char('\n')) text.pop_back();
     return tKind::Comment;
   }
 

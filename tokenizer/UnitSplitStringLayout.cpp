@@ -2,7 +2,6 @@
 // space, insert line ends and insert layout markers beside the matched token; no text token is
 // changed or moved.
 #include "platform/Error.h"
-#include "platform/Unicode.h"
 #include "tokenizer/SplitStore.h"
 #include "tokenizer/UnitSplitString.h"
 
@@ -22,9 +21,11 @@ void CheckLimit(int32_t value) {
                       IntToStr(tSplitList::kLayoutLimit) + u")");
 }
 
+// A compiler takes every character above U+007F outside a string into the word it stands in (a
+// letter of a Unicode name, or a fault it reports there), whatever its category, and so does the
+// check of every result: no white space goes in, or out, next to one.
 bool ContinuesWord(char16_t c) {
-  return c == u'_' || (c < 128 ? ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || (c >= u'0' && c <= u'9')
-                                : unicode::IsNameChar(c));
+  return c == u'_' || c > 0x7F || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || (c >= u'0' && c <= u'9');
 }
 
 // Whether two texts written side by side would read as other tokens than the two: one word,

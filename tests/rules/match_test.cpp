@@ -155,6 +155,27 @@ TEST(MatchPattern, ErrorMessagesAreExact) {
   }
 }
 
+TEST(MatchPattern, CompiledPatternWithManyStarsOnALongText) {
+  // Trying every run length of every star afresh takes time exponential in the stars: these
+  // would not finish. The answers, errors included, are those of the plain procedure's order.
+  const String as(3000, u'a');
+  const struct {
+    const char16_t* pattern;
+    String text;
+    Outcome expected;
+  } cases[] = {
+      {u"*a*a*a*a*a*a*a*a*b", as, kNo},
+      {u"*a*a*a*a*a*a*a*a*b", as + u"b", kYes},
+      {u"*a*a*a*a*a*a*a*z*", as, kNo},
+      {uR"(*a*a*a*a*a*a*a*z\x)", as, kNo},      // no "z": the fault is never reached
+      {uR"(*a*a*a*a*a*a*a*a\x)", as, kMustBe},  // the first run lengths reach it
+      {uR"(*a*a*a*a*a*a*a*a*\)", as, kMissing},
+      {u"*?*?*?*?*?*?*?*?*?b", as + u"ab", kYes},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Name(Compiled(c.text, c.pattern)), Name(c.expected)) << "pattern \"" << ToUtf8(c.pattern) << "\"";
+}
+
 // Small alphabets make stars, escapes, case pairs and faults meet often.
 String RandomText(std::mt19937& random, StringView alphabet, size_t maxLength) {
   String s(random() % (maxLength + 1), u' ');

@@ -160,6 +160,7 @@ TEST(Layout, RemovingSpaceNeverMakesOtherTokens) {
       {"a / //c", Op::SpaceBefore, "//c", "a / //c"},    // a longer line comment
       {"a {c} b", Op::SpaceBefore, "b", "a {c}b"},       // past a comment: "}b" is harmless
       {"( {c} *p)", Op::SpaceBefore, "c", "({c} *p)"},
+      {"x\xE2\x80\x9D type", Op::SpaceBefore, "type", "x\xE2\x80\x9D type"},  // "”" is in the word too
       {"a    b", Op::SpaceAfter, "a", "a b"},           // several spaces become one
   };
   for (const Case& c : cases) {
@@ -183,9 +184,10 @@ TEST(Layout, RemovingSpaceNeverMakesOtherTokens) {
 }
 
 // The splitter cuts some tokens of a compiler in pieces: names after "_" or "&", numbers at the
-// point and the exponent sign, string constants at their "#" codes. No space or line end goes
-// between the pieces, also past a marker; next to them, and where the same characters are two
-// tokens ("$3E + 1" is a hex number plus one), layout goes on as usual.
+// point and the exponent sign, string constants at their "#" codes, words at a character above
+// U+007F that is no letter or digit (a compiler takes any such character into the word). No
+// space or line end goes between the pieces, also past a marker; next to them, and where the
+// same characters are two tokens ("$3E + 1" is a hex number plus one), layout goes on as usual.
 TEST(Layout, PiecesOfOneCompilerTokenStayTogether) {
   struct Case {
     const char* text;
@@ -200,6 +202,9 @@ TEST(Layout, PiecesOfOneCompilerTokenStayTogether) {
       {"s := #$0D#10;", "#", "$", true},       {"x := $ff;", "$", "ff", true},
       {"x := $3E+1;", "3E", "+", false},       {"x := a.b;", "a", ".", false},
       {"x := 1..5;", "1", ".", false},
+      {"x := tco\xE2\x80\x9Dtype;", "\xE2\x80\x9D", "type", true},
+      {"x := tco\xE2\x80\x9Dtype;", "tco", "\xE2\x80\x9D", true},
+      {"x := a\xC2\x90\xC2\x8D;", "\xC2\x90", "\xC2\x8D", true},
   };
   for (const Case& c : cases) {
     for (const Op op : {Op::SpaceBefore, Op::SpaceAfter, Op::LineBefore, Op::LineAfter}) {
