@@ -56,12 +56,31 @@ std::string FirstDifference(std::string_view a, std::string_view b) {
   return " (line " + std::to_string(line) + ")";
 }
 
+// ", if Previous Value = ( [; Line Position = lp_First": the conditions that held, as the rule
+// file has them.
+std::string TraceConditions(const tBeautifierRule& rule) {
+  if (!rule.HasConditions()) return {};
+  std::string text;
+  const auto add = [&text](const auto& field) {
+    if (!field.IsSet()) return;
+    text += (text.empty() ? ", if " : "; ") + ToUtf8(field.Name()) + " = " + ToUtf8(field.GetValue());
+  };
+  add(*rule.PreviousType);
+  add(*rule.PreviousValue);
+  add(*rule.NextType);
+  add(*rule.NextValue);
+  add(*rule.LinePosition);
+  add(*rule.SameLine);
+  return text;
+}
+
 std::string TraceLine(const tTraceEvent& event) {
   const tBeautifierRule& rule = *event.Rule;
   return "talvex: trace: " + std::to_string(event.Line) + ":" + std::to_string(event.Column) + " \"" +
          ToUtf8(event.Text) + "\": section \"" + ToUtf8(event.Section->GetName()) + "\", rule " +
          std::to_string(event.RulePosition) + ": " + ToUtf8(rule.RuleAction->GetValue()) + " " +
-         ToUtf8(rule.RuleActionParm->GetValue()) + "\n";
+         ToUtf8(rule.RuleActionParm->GetValue()) + TraceConditions(rule) + (event.Again > 0 ? " (again)" : "") +
+         "\n";
 }
 
 tRunContext ContextFor(const tFileJob& job, const tFileSettings& settings, tReport& report) {

@@ -94,6 +94,11 @@ void tCapitalisation::AppendPrivate(const String& s) {
   list.Append(s);
 }
 
+StringView tCapitalisation::KnownWordView(StringView word) {
+  const String* known = index_.Find(TrimmedView(word));
+  return known ? StringView(*known) : StringView();
+}
+
 int tCapitalisation::Lookup(StringView word, bool replace) {
   const StringView s = TrimmedView(word);
   if (s.empty()) return kSame;

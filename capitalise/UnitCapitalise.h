@@ -53,6 +53,8 @@ class tCapitalisation : public tWordList {
   StringView Capitalise(StringView word, bool isNew);
   /// Capitalise for the token model: valid until the next call, whatever becomes of word.
   StringView CapitaliseWordView(StringView word, bool isNew) override;
+  /// The stored entry for word, or empty: the list learns nothing.
+  StringView KnownWordView(StringView word) override;
   /// Looks word up without adding it: kUnknown, kSame (also for an empty word), kOtherCase, or,
   /// with replace, kReplaced after overwriting the entry with word's capitalisation.
   int Lookup(StringView word, bool replace);

@@ -19,6 +19,7 @@
 #include "controls/ZolGuard.h"
 #include "controls/ZolImageList.h"
 #include "controls/ZolSpinEdit.h"
+#include "editor/UnitPropertiesRuleDetail.h"
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
@@ -68,6 +69,9 @@ TRulesPage::TRulesPage(QWidget* parent) : QWidget(parent) {
   left->addWidget(BuildSectionBar(pane));
   BuildGrid(pane);
   left->addWidget(ZolGeneralGridRules, 1);
+  RuleDetail = new TRuleDetailPane(pane);
+  RuleDetail->ShowRuleSet(&EnsureCurrentRuleSet());
+  left->addWidget(RuleDetail);
   row->addLayout(left, 1);
   row->addWidget(BuildSidePanel(pane));
 
@@ -184,6 +188,8 @@ void TRulesPage::RebuildTabs() {
 }
 
 void TRulesPage::RuleSetLoaded() {
+  RuleDetail->ShowRule(nullptr);  // its rule has gone with the rule set read over it
+  RuleDetail->ShowRuleSet(&EnsureCurrentRuleSet());
   RebuildNameLists();
   RebuildTabs();
   // The rule file read may have fewer sections and rules: no drag may reach for the old ones.

@@ -4,7 +4,8 @@
 // starts a new rule. Every edit goes straight into the rule set; the grid's texts are only a
 // display copy, rebuilt from the rule set after every change. Rules are moved by dragging
 // their handle (column 0), copied by Ctrl-dragging, carried to another section over its tab
-// and deleted on the waste bin.
+// and deleted on the waste bin. Under the grid, a pane shows and edits the conditions and flags
+// of the selected rule (UnitPropertiesRuleDetail.h).
 //
 // The window embeds the page and calls RuleSetLoaded after every rule file read, and
 // TabControlRulesChange when the page becomes the active one. Every handler runs inside the
@@ -24,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabBar;
+class TRuleDetailPane;
 class TZolGeneralGrid;
 class TZolSpinEdit;
 class tBeautifierRuleBlock;
@@ -57,7 +59,8 @@ class TRulesPage : public QWidget {
   void FillRulesGrid();
   /// A value changed in a column editor: into the rule of that row (a new rule in the new-rule row).
   void ZolGeneralGridRulesCellEditChange(int Col, int Row, const QString& Value);
-  /// Selecting a Stop cell flips that rule's stop flag (a new rule in the new-rule row).
+  /// Selecting a Stop cell flips that rule's stop flag (a new rule in the new-rule row); the
+  /// detail pane shows the rule of the row selected.
   void ZolGeneralGridRulesSelectCell(int ACol, int ARow, bool& CanSelect);
   /// An input control came over a cell: the rule set as it is before that cell's edit.
   void ZolGeneralGridRulesCellEditStart(int Col, int Row);
@@ -65,6 +68,8 @@ class TRulesPage : public QWidget {
   /// new-rule row goes again, and a rule set that had nothing to save before the edit has
   /// nothing to save again (unless the edit made a new section, which stays).
   void ZolGeneralGridRulesCellEditCancel(int Col, int Row);
+  /// The detail pane := the rule of grid row Row (none for the title and the new-rule row).
+  void ShowRuleDetail(int Row);
 
   // Drag and drop: positions are in the coordinates of the grid's viewport, the tab bar or the
   // waste bin. Qt's mouse and drag events reach these through the page's event filter.
@@ -110,6 +115,7 @@ class TRulesPage : public QWidget {
   tZolGridEditor* ZolGridEditorRuleType = nullptr;
   tZolGridEditor* ZolGridEditorParm = nullptr;
   tZolGridEditor* ZolGridEditorStopAfter = nullptr;
+  TRuleDetailPane* RuleDetail = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include "controls/ZolDialogs.h"
 #include "controls/ZolGeneralGrid.h"
 #include "controls/ZolImageList.h"
+#include "editor/UnitPropertiesRuleDetail.h"
 #include "editor/UnitPropertiesRules.h"
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
@@ -28,8 +29,14 @@ const QString kNewSection = QStringLiteral("<New>");
 QString Q(const String& text) { return QString::fromStdU16String(text); }
 
 /// The actions whose argument is the parm, and those whose argument is a section.
-bool TakesParm(int action) { return (action >= ra_Space_Before && action <= ra_Tabstop_After) || action == ra_Exit_Subsection; }
-bool TakesSection(int action) { return action >= ra_Change_Section && action <= ra_Change_Subsection; }
+bool TakesParm(int action) {
+  return (action >= ra_Space_Before && action <= ra_Tabstop_After) || action == ra_Exit_Subsection ||
+         action == ra_Align_After || (action >= ra_Join_Before && action <= ra_Case);
+}
+bool TakesSection(int action) {
+  return (action >= ra_Change_Section && action <= ra_Change_Subsection) || action == ra_Exit_While_Section ||
+         action == ra_Exit_Through_Section;
+}
 
 /// The parm as the cell shows it: the number, or the stored text when that is no number (so a
 /// damaged rule file still shows every rule, and the user can type the number over it).
@@ -169,6 +176,13 @@ void TRulesPage::FillRulesGrid() {
   OfferSectionNames();
   ZolGeneralGridRules->SetRowCount(n + 2);
   for (int i = 0; i <= n; ++i) FillRuleRow(i);
+  ShowRuleDetail(ZolGeneralGridRules->Row());
+}
+
+void TRulesPage::ShowRuleDetail(int Row) {
+  const int r = Row - 1;
+  tBeautifierRuleBlock* section = CurrentSection();
+  RuleDetail->ShowRule(section && r >= 0 && r < RuleCount() ? &section->Rules->GetRule(r) : nullptr);
 }
 
 void TRulesPage::GrowRulesTo(int r) {
@@ -270,6 +284,7 @@ void TRulesPage::ShowParmCell(int Col, int Row) {
 void TRulesPage::ZolGeneralGridRulesSelectCell(int ACol, int ARow, bool&) {
   const int r = ARow - 1;
   tBeautifierRuleBlock* section = CurrentSection();
+  ShowRuleDetail(ARow);
   if (ACol != kColStop || r < 0 || !section) return;
   if (r >= RuleCount()) {
     GrowRulesTo(r);  // a new rule, with the stop flag it starts with
@@ -279,4 +294,5 @@ void TRulesPage::ZolGeneralGridRulesSelectCell(int ACol, int ARow, bool&) {
     rule.SetStop(!rule.GetStop());
   }
   FillRuleRow(r);
+  ShowRuleDetail(ARow);
 }

@@ -8,6 +8,7 @@
 
 #include "persistence/Zolparse.h"
 #include "platform/Error.h"
+#include "rules/RuleActions.h"
 #include "rules/UnitFile.h"
 
 bool tRuleFileProblem::IsWarning() const { return StartsWithText(Message, u"Warning"); }
@@ -91,8 +92,11 @@ bool BeyondLayout(int64_t value) { return value > kLayoutLimit || value < -kLayo
 String LayoutLimitText() { return u"the layout limit of " + IntToStr(tSplitList::kLayoutLimit); }
 
 // The actions that read the parm: the layout actions take it as a count or a value, the exit
-// takes it as the levels to leave. The others ignore it.
-bool UsesParm(int action) { return (action >= ra_Space_Before && action <= ra_Tabstop_After) || action == ra_Exit_Subsection; }
+// takes it as the levels to leave, ra_Case as the form. The others ignore it.
+bool UsesParm(int action) {
+  return (action >= ra_Space_Before && action <= ra_Tabstop_After) || action == ra_Exit_Subsection ||
+         action == ra_Align_After || (action >= ra_Join_Before && action <= ra_Case);
+}
 
 // The actions whose indent is parm times the section's unit indent.
 bool MultipliesParm(int action) { return action >= ra_Change_Indent_Before && action <= ra_New_Indent_After; }
@@ -131,6 +135,8 @@ class tTreeChecker {
     const String reference = rule.RuleBlock->GetValue();
     if (!reference.empty() && !rule.RuleBlock->Target())
       Add(rule, header, *rule.RuleBlock, u"Rule Block \"" + reference + u"\" names no section");
+    CheckConditions(rule);
+    CheckSecondEditionAction(rule);
   }
 
   void CheckParm(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {
@@ -166,6 +172,66 @@ class tTreeChecker {
           u"Rule Action Parm " + IntToStr(parm) + u" times the Unit Indent " + IntToStr(unit) + u" is " +
               IntToStr(columns) + u" columns, beyond " + LayoutLimitText());
   }
+
+  // The second edition's conditions: names of enumerators, and the escapes of each pattern.
+  void CheckConditions(const tBeautifierRule& rule) {
+    CheckNeighbourType(rule, *rule.PreviousType, u"Previous Type");
+    CheckNeighbourType(rule, *rule.NextType, u"Next Type");
+    CheckValues(rule, *rule.PreviousValue, u"Previous Value");
+    CheckValues(rule, *rule.NextValue, u"Next Value");
+    if (rule.GetLinePosition() < 0)
+      Add(rule, rule.SourceLine(), *rule.LinePosition,
+          u"Line Position \"" + rule.LinePosition->GetValue() + u"\" names no line position");
+    if (rule.GetSameLine() < 0)
+      Add(rule, rule.SourceLine(), *rule.SameLine,
+          u"Same Line \"" + rule.SameLine->GetValue() + u"\" names no same-line condition");
+  }
+
+  void CheckNeighbourType(const tBeautifierRule& rule, const tZolBaseEnumProperty& field, const String& name) {
+    if (field.GetValue().empty()) return;
+    const int type = field.GetAsInteger();
+    if (type < 0)
+      Add(rule, rule.SourceLine(), field, name + u" \"" + field.GetValue() + u"\" names no token type");
+    else if (type != et_None && !IsTextTokenType(type))
+      Add(rule, rule.SourceLine(), field,
+          u"Warning - " + name + u" \"" + field.GetValue() + u"\" is no text token: the condition never holds");
+  }
+
+  void CheckValues(const tBeautifierRule& rule, const tZolTextProperty& field, const String& name) {
+    bool negated = false;
+    const String value = field.GetValue();
+    for (StringView pattern : tPatternList::Alternatives(value, negated))
+      for (const String& message : RuleValueEscapeProblems(pattern))
+        Add(rule, rule.SourceLine(), field, name + u" \"" + String(pattern) + u"\": " + message);
+  }
+
+  void CheckSecondEditionAction(const tBeautifierRule& rule) {
+    const int action = rule.GetAction();
+    const String actionName = rule.RuleAction->GetValue();
+    if ((action == ra_Exit_While_Section || action == ra_Exit_Through_Section) && rule.RuleBlock->GetValue().empty())
+      Add(rule, rule.SourceLine(), *rule.RuleAction, actionName + u" needs a section in Rule Block");
+    if (rule.GetDispatchAgain() && action >= 0 && !IsSectionAction(action))
+      Add(rule, rule.SourceLine(), *rule.DispatchAgain,
+          u"Warning - Dispatch Again does nothing on " + actionName + u": only section actions dispatch again");
+    if (rule.GetBeforeComments() && action >= 0 && !PutsMarkerBefore(action))
+      Add(rule, rule.SourceLine(), *rule.BeforeComments,
+          u"Warning - Before Comments does nothing on " + actionName + u": it puts no marker before the token");
+    int parm = 0;
+    if (!TryStrToInt(rule.RuleActionParm->GetValue(), parm)) return;  // reported above
+    if (action == ra_Case && (parm < 0 || parm > 3))
+      Add(rule, rule.SourceLine(), *rule.RuleActionParm,
+          u"Rule Action Parm " + IntToStr(parm) + u": ra_Case takes 0 (the list), 1 (as written), 2 (upper case) "
+          u"or 3 (lower case)");
+  }
+
+ public:
+  void CheckRuleSet(const tBeautifierFile& ruleSet) {
+    const String language = ruleSet.RuleLanguage->GetValue();
+    if (language != u"1" && language != u"2")
+      Add(ruleSet, 0, *ruleSet.RuleLanguage, u"Rule Language \"" + language + u"\" is neither 1 nor 2");
+  }
+
+ private:
 
   // The problem goes to the line of the property, or else of its block, when they are known.
   void Add(const tZolCompoundProperty& block, int header, const tZolBaseProperty& property, String message) {
@@ -243,6 +309,7 @@ tRuleFileLoad LoadRuleFile(const String& path) {
     tTreeChecker checker(file.Lines, problems);
     const tBeautifierRuleBlockArray& sections = *result.RuleSet->RuleBlocks;
     for (int s = 0; s < sections.SectionCount(); ++s) checker.CheckSection(sections.GetSection(s));
+    checker.CheckRuleSet(*result.RuleSet);
     CheckHasSections(*result.RuleSet, file.Lines, problems);
   }
   std::stable_sort(problems.begin(), problems.end(),

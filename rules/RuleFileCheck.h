@@ -8,6 +8,9 @@
 // parm times unit indent is beyond it, section references that name no section, and a rule set
 // without a section. Whatever a run would refuse is an error; what a run reads in a way the
 // writer may not have meant (an empty parm, a value given twice) is a warning.
+// For the second edition of the rule language it checks the conditions (enumerators, the escapes
+// of every pattern), the section that ra_Exit_While_Section and ra_Exit_Through_Section need,
+// ra_Case's parm, "Rule Language", and (as warnings) flags that do nothing.
 #pragma once
 
 #include <cstdint>

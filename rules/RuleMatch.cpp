@@ -167,3 +167,23 @@ bool tCompiledPattern::MatchFrom(StringView text, size_t from, tFailedUpTo* fail
   }
   return false;
 }
+
+// Blanks separate the patterns; a first word "not" followed by more turns the condition round.
+std::vector<StringView> tPatternList::Alternatives(StringView value, bool& negated) {
+  std::vector<StringView> words;
+  size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && (value[i] == u' ' || value[i] == u'\t')) ++i;
+    const size_t start = i;
+    while (i < value.size() && value[i] != u' ' && value[i] != u'\t') ++i;
+    if (i > start) words.push_back(value.substr(start, i - start));
+  }
+  negated = words.size() > 1 && words.front().size() == 3 && (words.front()[0] | 0x20) == u'n' &&
+            (words.front()[1] | 0x20) == u'o' && (words.front()[2] | 0x20) == u't';
+  if (negated) words.erase(words.begin());
+  return words;
+}
+
+tPatternList::tPatternList(StringView value) {
+  for (StringView word : Alternatives(value, negated_)) patterns_.emplace_back(word);
+}

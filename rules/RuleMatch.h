@@ -58,3 +58,29 @@ class tCompiledPattern {
   size_t fixedTail_ = 0;  // steps_[fixedTail_..] hold only Char, Exact and Any
   size_t innerStars_ = 0;  // the Star steps (a final "*" is not one)
 };
+
+/// A condition on a neighbour's text: patterns separated by blanks ("then else do"), of which
+/// the text must match one; after a leading "not " it must match none of them. An empty list
+/// sets no condition.
+class tPatternList {
+ public:
+  tPatternList() = default;
+  explicit tPatternList(StringView value);
+  /// The patterns as written, without the leading "not ".
+  static std::vector<StringView> Alternatives(StringView value, bool& negated);
+
+  bool Empty() const { return patterns_.empty(); }
+  bool Negated() const { return negated_; }
+  /// Whether a neighbour's text satisfies the condition.
+  bool Holds(StringView text) const {
+    for (const tCompiledPattern& pattern : patterns_)
+      if (pattern.Matches(text)) return !negated_;
+    return negated_;
+  }
+  /// Whether the condition holds when there is no neighbour: only a "not " list does.
+  bool HoldsForNone() const { return negated_; }
+
+ private:
+  std::vector<tCompiledPattern> patterns_;
+  bool negated_ = false;
+};

@@ -9,17 +9,11 @@
 #include "platform/Error.h"
 #include "platform/TextFile.h"
 #include "platform/Unicode.h"
+#include "rules/RuleActions.h"
 #include "rules/RuleTable.h"
 #include "rules/UnitFile.h"
 
 namespace {
-
-/// The state of the walk, carried from token to token.
-struct tRunState {
-  size_t Index = 0;    // the token being processed; "before" actions advance it
-  int32_t Indent = 0;  // the running indent in columns
-  bool Stop = false;   // a rule with "Stop if successful" has applied to this token
-};
 
 // Finds the source line and column of a token's text, for the trace.
 class tSourcePositions {
@@ -65,7 +59,7 @@ class tRun {
   tRun(const tRuleTable& rules, tSplitList& tokens, const tTraceSink* trace,
        std::unique_ptr<tSourcePositions> positions)
       : rules_(rules), sections_(*rules.RuleSet().RuleBlocks), tokens_(tokens), trace_(trace),
-        positions_(std::move(positions)) {}
+        positions_(std::move(positions)), secondEdition_(rules.RuleSet().SecondEdition()) {}
 
   tRunState State;
 
@@ -73,12 +67,29 @@ class tRun {
     const size_t split = tokens_.Count();
     countLimit_ = split + kRunInsertionAllowance + 10 * split;
     for (State.Index = 0; State.Index < tokens_.Count(); ++State.Index) {
+      State.Written = tokens_.Expression(State.Index);
+      State.Cased = false;
+      if (!secondEdition_) tokens_.Capitalise(State.Index);
+      Dispatch();
+      if (State.Index >= tokens_.Count()) break;
+      if (secondEdition_ && !State.Cased) tokens_.Capitalise(State.Index);
+      if (IsTextTokenType(tokens_.Expression(State.Index).ExpressionType())) State.PreviousText = State.Index;
+    }
+  }
+
+ private:
+  // The sections a token meets: the top of the stack, its bottom, the global section; again from
+  // the new top when a rule asks for it.
+  void Dispatch() {
+    for (again_ = 0;; ++again_) {
       State.Stop = false;
-      tokens_.Capitalise(State.Index);
+      State.Again = false;
       if (const tBeautifierRuleBlock* top = sections_.TopSection()) ApplySection(*top);
       if (!State.Stop)
         if (const tBeautifierRuleBlock* base = sections_.BaseSection()) ApplySection(*base);
       if (!State.Stop) ApplySection(rules_.RuleSet().GlobalSection());
+      if (!State.Again) return;
+      if (again_ == kMaxDispatchAgain) FailDispatchLoop();
     }
   }
 
@@ -90,16 +101,24 @@ class tRun {
     tCandidates candidates(Index(section).byType[type], text, upper_);
     while (const tRuleEntry* candidate = candidates.Next()) {
       const auto& [rule, position] = *candidate;
+      bool sectionsChanged = false;
       try {
         if (!rule->Matches(text)) continue;
+        if (rule->HasConditions() && !ConditionsHold(*rule, tokens_, State)) continue;
         if (trace_ != nullptr && *trace_) Trace(token, text, section, *rule, position);
         const size_t before = tokens_.Count();
-        Act(*rule, section);
+        sectionsChanged = Act(*rule, section, tokens_, sections_, State);
         if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(section, position);
       } catch (const TalvexError& e) {
         throw TalvexError(RulePlace(*rule, section, position) + u": " + e.Message());
       }
       if (LostMatchedToken(token)) return;
+      if (sectionsChanged && rule->GetDispatchAgain()) {
+        State.Again = State.Stop = true;
+        againSection_ = &section;
+        againPosition_ = position;
+        return;
+      }
       if (rule->GetStop()) {
         State.Stop = true;
         return;
@@ -107,7 +126,6 @@ class tRun {
     }
   }
 
- private:
   const tSectionRules& Index(const tBeautifierRuleBlock& section) {
     if (&section != lastSection_) {
       lastSection_ = &section;
@@ -126,84 +144,16 @@ class tRun {
     return u"section \"" + section.GetName() + u"\", rule " + IntToStr(position);
   }
 
-  // The indent the indent actions make, in columns: kept within the layout limit, so that it
-  // can neither overflow nor turn into a marker that the layout refuses without saying why.
-  static int32_t IndentWithin(int64_t columns) {
-    if (columns > tSplitList::kLayoutLimit || columns < -tSplitList::kLayoutLimit)
-      throw TalvexError(u"the indent reached " + IntToStr(columns) + u" columns, beyond the limit of " +
-                        IntToStr(tSplitList::kLayoutLimit));
-    return static_cast<int32_t>(columns);
-  }
-
-  static int64_t Columns(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {
-    return int64_t{rule.GetParm()} * section.EffectiveUnitIndent();
-  }
-
   // A line-after action on matched white space may turn that very token into the line end.
   bool LostMatchedToken(const tExpression& matched) const {
     return IsWhiteSpaceClass(matched.TokenClass()) && State.Index < tokens_.Count() &&
            IsNewLineClass(tokens_.Expression(State.Index).TokenClass());
   }
 
-  void Act(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {
-    size_t& p = State.Index;
-    switch (rule.GetAction() & 0x7F) {
-      case ra_None:
-        break;
-      case ra_Space_Before:
-        tokens_.SpaceBefore(p, rule.GetParm());
-        break;
-      case ra_Space_After:
-        tokens_.SpaceAfter(p, rule.GetParm());
-        break;
-      case ra_Line_Before:
-        tokens_.LineBefore(p, rule.GetParm());
-        break;
-      case ra_Line_After:
-        tokens_.LineAfter(p, rule.GetParm());
-        break;
-      case ra_Change_Indent_Before:
-        State.Indent = IndentWithin(State.Indent + Columns(rule, section));
-        tokens_.IndentBefore(p, State.Indent);
-        break;
-      case ra_Change_Indent_After:
-        State.Indent = IndentWithin(State.Indent + Columns(rule, section));
-        tokens_.IndentAfter(p, State.Indent);
-        break;
-      case ra_New_Indent_Before:
-        State.Indent = IndentWithin(Columns(rule, section));
-        tokens_.NewIndentBefore(p, State.Indent);
-        break;
-      case ra_New_Indent_After:
-        State.Indent = IndentWithin(Columns(rule, section));
-        tokens_.NewIndentAfter(p, State.Indent);
-        break;
-      case ra_Tabstop_Before:
-        tokens_.TabStopBefore(p, rule.GetParm());
-        break;
-      case ra_Tabstop_After:
-        tokens_.TabStopAfter(p, rule.GetParm());
-        break;
-      case ra_Change_Section:
-        State.Indent = sections_.ChangeSection(rule.GetSectionName());
-        tokens_.IndentBefore(p, State.Indent);
-        break;
-      case ra_Enter_Subsection:
-        sections_.EnterSubsection(rule.GetSectionName(), State.Indent);
-        break;
-      case ra_Change_Subsection:
-        State.Indent = sections_.ChangeSubsection(rule.GetSectionName());
-        tokens_.IndentBefore(p, State.Indent);
-        break;
-      case ra_Exit_Subsection: {
-        const int levels = std::max(rule.GetParm(), 1);
-        for (int i = 0; i < levels; ++i) State.Indent = sections_.ExitSubsection();
-        tokens_.IndentBefore(p, State.Indent);
-        break;
-      }
-      default:
-        throw TalvexError(u"unhandled action");
-    }
+  [[noreturn]] void FailDispatchLoop() const {
+    throw TalvexError(u"Rule loop: section \"" + againSection_->GetName() + u"\", rule " +
+                      IntToStr(againPosition_) + u" dispatches the same token again more than " +
+                      IntToStr(kMaxDispatchAgain) + u" times");
   }
 
   [[noreturn]] void FailLoop(const tBeautifierRuleBlock& section, int position) const {
@@ -227,6 +177,7 @@ class tRun {
     event.Section = &section;
     event.RulePosition = position;
     event.Rule = &rule;
+    event.Again = again_;
     (*trace_)(event);
   }
 
@@ -240,6 +191,10 @@ class tRun {
   size_t countLimit_ = SIZE_MAX;
   const tBeautifierRuleBlock* lastSection_ = nullptr;
   const tSectionRules* lastIndex_ = nullptr;
+  const bool secondEdition_;
+  int again_ = 0;  // how often the token at hand has been dispatched again
+  const tBeautifierRuleBlock* againSection_ = nullptr;  // the rule that asked for it last
+  int againPosition_ = 0;
 };
 
 std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleSet, const tRunContext& context) {
@@ -258,6 +213,7 @@ void Run(const tRuleTable& rules, const Source& source, const tRunContext& conte
   auto tokens = std::make_unique<tSplitList>();
   std::unique_ptr<tCapitalisation> capitalisation = MakeCapitalisation(rules.RuleSet(), context);
   tokens->SetWordList(capitalisation.get());
+  if (rules.RuleSet().SecondEdition()) tokens->SetLayoutOptions({.SpaceLooksPastMarkers = true, .NoTrailingBlanks = true});
   load(*tokens);
   std::unique_ptr<tSourcePositions> positions;
   if (context.Trace) positions = std::make_unique<tSourcePositions>(source);

@@ -1,7 +1,9 @@
 // UnitApplyRules: one beautifier run. BeautifyLines splits lines into tokens, walks the token list
 // once from the first token to the last, lets the rules of up to three sections act on each token
 // (the top and the bottom of the run's section stack, then the global section) and rebuilds the
-// lines.
+// lines. A rule that changes the section stack with "Dispatch Again" sends the token round the
+// sections once more. Under "Rule Language = 2" a name takes its capitalisation after the rules
+// instead of before them, unless an ra_Case rule cased it.
 //
 // A run is a value of its own: it owns its token list, its capitalisation list and its section
 // stack, and only reads the rule set, so several runs may share one rule set (or one tRuleTable)
@@ -34,6 +36,7 @@ struct tTraceEvent {
   const tBeautifierRuleBlock* Section = nullptr;
   int RulePosition = 0;  ///< the rule's position in its section, from 1
   const tBeautifierRule* Rule = nullptr;
+  int Again = 0;  ///< how often "Dispatch Again" had sent the token round before the rule acted
 };
 using tTraceSink = std::function<void(const tTraceEvent&)>;
 
@@ -71,3 +74,7 @@ void BeautifyText(const tRuleTable& rules, StringView input, const std::function
 /// A run that keeps inserting tokens ends with this error once it has inserted more than this
 /// many tokens plus ten per token the text was split into.
 inline constexpr size_t kRunInsertionAllowance = 1000000;
+
+/// A token that "Dispatch Again" sends round more often than this ends the run with a "rule
+/// loop" error.
+inline constexpr int kMaxDispatchAgain = 64;

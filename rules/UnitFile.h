@@ -10,8 +10,14 @@
 //         tBeautifierRuleList "Rules"
 //           tBeautifierRule "Item"( n )                   Rule Type, Rule Value, Rule Action,
 //                                                         Rule Action Parm, Stop if successful,
-//                                                         Rule Block (a reference to a section)
+//                                                         Rule Block (a reference to a section),
+//                                                         then the optional second-edition fields
 //     tMemoProperty "Capitalisation", tMemoProperty "Comments"
+//     tRuleLanguage "Rule Language"                       1 (no line) or 2
+//
+// The second edition of the rule language (docs/rule-file-format.md, "The rule file") adds
+// properties that are written only when set: a rule file that uses none of them is read and
+// written exactly as before, and a program that does not know them refuses such a file.
 //
 // The rule editor works with one rule set at a time, the current rule set (CurrentRuleSet). The
 // configuration (tBeautifierCfgFile) creates it and opens the rule file into it whenever its
@@ -20,7 +26,8 @@
 // reads its rule set, so several runs may share one.
 //
 // The apply-rules driver reads rules for every token: the getters it uses (GetRuleType,
-// GetAction, GetParm, GetStop, Matches, RuleTypes) answer from values that the rule keeps up
+// GetAction, GetParm, GetStop, Matches, RuleTypes, HasConditions and the condition getters)
+// answer from values that the rule keeps up
 // to date whenever one of its properties changes, with the same results and the same errors as
 // reading the properties afresh.
 #pragma once
@@ -29,6 +36,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "persistence/ZolFile.h"
@@ -54,8 +63,20 @@ enum tRuleActionType : uint8_t {
   ra_Enter_Subsection = 12,
   ra_Change_Subsection = 13,
   ra_Exit_Subsection = 14,    ///< the parm: levels to leave (0 or less counts as 1)
+  // The second edition of the rule language.
+  ra_Exit_While_Section = 15,    ///< leaves entries while the top one is the "Rule Block" section
+  ra_Exit_Through_Section = 16,  ///< leaves entries up to and including that section's nearest
+  ra_Save_Sections = 17,         ///< keeps a copy of the stack and the indent
+  ra_Restore_Sections = 18,      ///< goes back to the copy kept last
+  ra_Drop_Sections = 19,         ///< forgets the copy kept last
+  ra_Align_After = 20,           ///< later lines start at the column after the token plus the parm
+  ra_Align_End_Before = 21,      ///< ends the alignment begun last
+  ra_Join_Before = 22,           ///< the token joins the previous text token's line
+  ra_Max_Blank_Lines = 23,       ///< on a line end: at most parm blank lines follow
+  ra_Break_Before = 24,          ///< ra_Line_Before, leaving a trailing comment where it is
+  ra_Case = 25,                  ///< the parm: 0 list, 1 as written, 2 upper, 3 lower case
 };
-inline constexpr int kRuleActionTypeCount = 15;
+inline constexpr int kRuleActionTypeCount = 26;
 
 /// The identifiers of the actions, indexed by value: the one table that readers, writers and
 /// lists of action names use.
@@ -63,7 +84,36 @@ inline constexpr const char16_t* kRuleActionTypeNames[kRuleActionTypeCount] = {
     u"ra_None",           u"ra_Space_Before",         u"ra_Space_After",         u"ra_Line_Before",
     u"ra_Line_After",     u"ra_Change_Indent_Before", u"ra_Change_Indent_After", u"ra_New_Indent_Before",
     u"ra_New_Indent_After", u"ra_Tabstop_Before",     u"ra_Tabstop_After",       u"ra_Change_Section",
-    u"ra_Enter_Subsection", u"ra_Change_Subsection",  u"ra_Exit_Subsection"};
+    u"ra_Enter_Subsection", u"ra_Change_Subsection",  u"ra_Exit_Subsection",     u"ra_Exit_While_Section",
+    u"ra_Exit_Through_Section", u"ra_Save_Sections",  u"ra_Restore_Sections",    u"ra_Drop_Sections",
+    u"ra_Align_After",    u"ra_Align_End_Before",     u"ra_Join_Before",         u"ra_Max_Blank_Lines",
+    u"ra_Break_Before",   u"ra_Case"};
+
+/// The actions that act on the section stack through the section named by "Rule Block".
+constexpr bool IsSectionAction(int action) {
+  return (action >= ra_Change_Section && action <= ra_Exit_Through_Section) || action == ra_Restore_Sections;
+}
+/// The actions that need a section in "Rule Block".
+constexpr bool NeedsSection(int action) {
+  return action >= ra_Change_Section && action <= ra_Exit_Through_Section && action != ra_Exit_Subsection;
+}
+/// The actions that put a marker in front of the token (which "Before Comments" can move in
+/// front of the comments leading up to it).
+constexpr bool PutsMarkerBefore(int action) {
+  return action == ra_Change_Indent_Before || action == ra_New_Indent_Before || action == ra_Tabstop_Before ||
+         action == ra_Change_Section || (action >= ra_Change_Subsection && action <= ra_Exit_Through_Section) ||
+         action == ra_Restore_Sections || action == ra_Align_End_Before;
+}
+
+/// Where on its line a token stands, as a rule's "Line Position" asks it.
+enum tLinePosition : uint8_t { lp_Any, lp_First, lp_Not_First, lp_Last, lp_Not_Last };
+inline constexpr const char16_t* kLinePositionNames[] = {u"lp_Any", u"lp_First", u"lp_Not_First", u"lp_Last",
+                                                         u"lp_Not_Last"};
+
+/// Whether the neighbours stand on the token's line, as a rule's "Same Line" asks it.
+enum tSameLine : uint8_t { sl_Any, sl_Previous, sl_Next, sl_Both, sl_Not_Previous, sl_Not_Next };
+inline constexpr const char16_t* kSameLineNames[] = {u"sl_Any",  u"sl_Previous",     u"sl_Next",
+                                                     u"sl_Both", u"sl_Not_Previous", u"sl_Not_Next"};
 
 namespace unitfile_detail {
 template <class T, size_t N>
@@ -82,6 +132,16 @@ struct tZolEnumInfo<tExpressionType> {
 template <>
 struct tZolEnumInfo<tRuleActionType> {
   static constexpr auto Members = unitfile_detail::EnumMembers<tRuleActionType>(kRuleActionTypeNames);
+};
+
+template <>
+struct tZolEnumInfo<tLinePosition> {
+  static constexpr auto Members = unitfile_detail::EnumMembers<tLinePosition>(kLinePositionNames);
+};
+
+template <>
+struct tZolEnumInfo<tSameLine> {
+  static constexpr auto Members = unitfile_detail::EnumMembers<tSameLine>(kSameLineNames);
 };
 
 /// The rule file the configuration names when it has none of its own.
@@ -123,6 +183,47 @@ class tBeautifierRuleBlockPointer : public tZolPointer {
   using tZolPointer::tZolPointer;
 };
 
+/// A property of the second edition of the rule language: written only when it is set (a text
+/// that is not empty, TRUE, an enumerator other than the first), so that a rule file that never
+/// sets it is written exactly as before.
+template <class Base>
+class tWrittenWhenSet : public Base {
+ public:
+  bool IsSet() const {
+    if constexpr (std::is_base_of_v<tZolBooleanProperty, Base>)
+      return this->GetAsBoolean();
+    else if constexpr (std::is_base_of_v<tZolBaseEnumProperty, Base>)
+      return !this->GetValue().empty() && this->GetAsInteger() != this->EnumType().Low();
+    else
+      return !this->GetValue().empty();
+  }
+  void Write(StringList& lines, bool shortFormat, int indent) override {
+    if (IsSet())
+      Base::Write(lines, shortFormat, indent);
+    else
+      this->SetModified(false);
+  }
+
+ protected:
+  using Base::Base;
+};
+
+using tOptionalText = tWrittenWhenSet<tZolTextProperty>;
+using tOptionalFlag = tWrittenWhenSet<tZolBooleanProperty>;
+using tOptionalTokenType = tWrittenWhenSet<tZolEnum<tExpressionType>>;
+using tOptionalLinePosition = tWrittenWhenSet<tZolEnum<tLinePosition>>;
+using tOptionalSameLine = tWrittenWhenSet<tZolEnum<tSameLine>>;
+
+/// The rule set's "Rule Language": 1 (every earlier rule file; written as no line) or 2.
+class tRuleLanguage : public tZolIntegerProperty {
+ public:
+  void Clear() override { SetAsInteger(1); }
+  void Write(StringList& lines, bool shortFormat, int indent) override;
+
+ protected:
+  using tZolIntegerProperty::tZolIntegerProperty;
+};
+
 // ---------------------------------------------------------------------------------------------
 /// What the section array and the rule lists share. Their items are all of the item class, so
 /// GetSection and GetRule need no checks: a line inside the array that names no item is
@@ -160,6 +261,15 @@ class tBeautifierRule : public tZolCompoundProperty {
   tZolIntegerProperty* RuleActionParm = nullptr;      // "Rule Action Parm"
   tZolBooleanProperty* StopIfSuccessful = nullptr;    // "Stop if successful"
   tBeautifierRuleBlockPointer* RuleBlock = nullptr;   // "Rule Block"
+  // The second edition's fields, written only when set.
+  tOptionalTokenType* PreviousType = nullptr;         // "Previous Type"
+  tOptionalText* PreviousValue = nullptr;             // "Previous Value": patterns, maybe "not "
+  tOptionalTokenType* NextType = nullptr;             // "Next Type"
+  tOptionalText* NextValue = nullptr;                 // "Next Value"
+  tOptionalLinePosition* LinePosition = nullptr;      // "Line Position"
+  tOptionalSameLine* SameLine = nullptr;              // "Same Line"
+  tOptionalFlag* DispatchAgain = nullptr;             // "Dispatch Again"
+  tOptionalFlag* BeforeComments = nullptr;            // "Before Comments"
 
   /// The ordinal of the token type; -1 when the stored text names no type.
   int GetRuleType() const { return type_; }
@@ -187,7 +297,24 @@ class tBeautifierRule : public tZolCompoundProperty {
   /// reaches a malformed backslash.
   bool Matches(StringView text) const { return pattern_.Matches(text); }
   const tCompiledPattern& Pattern() const { return pattern_; }
-  /// Copies type, value, action, parm, stop flag and the very section source refers to.
+
+  /// Whether any condition on the neighbours or the line is set: a rule without one costs the
+  /// driver nothing more.
+  bool HasConditions() const { return hasConditions_; }
+  /// The neighbour's token type a condition asks for; et_None when there is no such condition
+  /// (-1 for a text that names no type: the condition never holds).
+  int PreviousTypeWanted() const { return previousType_; }
+  int NextTypeWanted() const { return nextType_; }
+  const tPatternList& PreviousValues() const { return previousValues_; }
+  const tPatternList& NextValues() const { return nextValues_; }
+  /// lp_Any and sl_Any when unset; -1 for a text that names no enumerator.
+  int GetLinePosition() const { return linePosition_; }
+  int GetSameLine() const { return sameLine_; }
+  bool GetDispatchAgain() const { return dispatchAgain_; }
+  bool GetBeforeComments() const { return beforeComments_; }
+
+  /// Copies type, value, action, parm, stop flag, the very section source refers to, and the
+  /// second edition's fields.
   void CopyRule(const tBeautifierRule& source);
   /// The rule set that owns the rule; none for a rule outside one.
   tBeautifierFile* RuleSet() const;
@@ -206,6 +333,8 @@ class tBeautifierRule : public tZolCompoundProperty {
  private:
   /// Takes the new value of the child that changed (every child when changedBy is another).
   void Refresh(const tZolBaseProperty* changedBy);
+  bool IsSecondEditionField(const tZolBaseProperty* property) const;
+  void RefreshSecondEdition(const tZolBaseProperty* only);
   int ParmFromText() const;
 
   tBeautifierRuleBlockArray* sections_ = nullptr;  // where "Rule Block" finds its sections
@@ -217,6 +346,15 @@ class tBeautifierRule : public tZolCompoundProperty {
   String value_;
   tCompiledPattern pattern_{StringView()};  // always that of value_
   int sourceLine_ = -1;
+  int previousType_ = 0;
+  int nextType_ = 0;
+  int linePosition_ = lp_Any;
+  int sameLine_ = sl_Any;
+  tPatternList previousValues_;
+  tPatternList nextValues_;
+  bool dispatchAgain_ = false;
+  bool beforeComments_ = false;
+  bool hasConditions_ = false;
 };
 
 /// The rules of one section, in the order in which they are tried.
@@ -342,7 +480,23 @@ class tSectionStack {
   int ChangeSubsection(const String& name);
   /// Leaves the top entry: answers its saved indent. Throws on an empty stack, like PopSection.
   int ExitSubsection();
-  void Clear() { stack_.clear(); }
+  /// Leaves entries while the top one's section is FindSection(name): answers the saved indent
+  /// of the last one left, or nothing when the top is another section (or the stack is empty).
+  std::optional<int> ExitWhile(const String& name);
+  /// Leaves entries up to and including the nearest one whose section is FindSection(name):
+  /// answers its saved indent, or nothing (leaving no entry) when no entry has that section.
+  std::optional<int> ExitThrough(const String& name);
+  /// Keeps a copy of the stack and the indent; copies nest.
+  void SaveCopy(int indent);
+  /// Goes back to the copy kept last, which stays kept: answers its indent, or nothing when no
+  /// copy is kept.
+  std::optional<int> RestoreCopy();
+  /// Forgets the copy kept last, if any.
+  void DropCopy();
+  void Clear() {
+    stack_.clear();
+    copies_.clear();
+  }
   /// The top entry's section at depth 2 or more; none otherwise.
   const tBeautifierRuleBlock* TopSection() const {
     return stack_.size() >= 2 ? stack_.back().Section() : nullptr;
@@ -352,8 +506,14 @@ class tSectionStack {
   int Depth() const { return static_cast<int>(stack_.size()); }
 
  private:
+  struct tCopy {
+    std::vector<tBeautifierPushBlock> stack;
+    int indent = 0;
+  };
+
   const tBeautifierRuleBlockArray* sections_;
   std::vector<tBeautifierPushBlock> stack_;  // bottom first
+  std::vector<tCopy> copies_;                // kept last at the back
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -363,7 +523,11 @@ class tBeautifierFile : public tZolFileProperty {
   tBeautifierRuleBlockArray* RuleBlocks;  // "Rule Blocks"
   tMemoProperty* Capitalisation;          // "Capitalisation": one word per line
   tMemoProperty* Comments;                // "Comments": the user's notes
+  tRuleLanguage* RuleLanguage;            // "Rule Language": 1 or 2
 
+  /// Whether the rule set asks for the second edition's spacing, capitalisation order and line
+  /// ends ("Rule Language = 2").
+  bool SecondEdition() const { return RuleLanguage->GetValue() == u"2"; }
   tBeautifierRuleBlock& GetSection(int index) const { return RuleBlocks->GetSection(index); }
   tBeautifierRuleBlock& GlobalSection() const { return RuleBlocks->GetSection(0); }
   tBeautifierRuleBlock* FindSection(StringView name) const { return RuleBlocks->FindSection(name); }

@@ -1,5 +1,5 @@
-// Rules: the six fields, the values the driver reads kept up to date, copying, and the token
-// types each section records.
+// Rules: the six fields and the second edition's, the values the driver reads kept up to date,
+// copying, and the token types each section records.
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
@@ -35,11 +35,30 @@ tBeautifierRule::tBeautifierRule(StringView name, tZolCompoundProperty* owner) :
   RuleActionParm = Make<tZolIntegerProperty>(u"Rule Action Parm", this);
   StopIfSuccessful = Make<tZolBooleanProperty>(u"Stop if successful", this);
   RuleBlock = Make<tBeautifierRuleBlockPointer>(u"Rule Block", sections_ ? &sections_->Children() : nullptr, this);
+  PreviousType = Make<tOptionalTokenType>(u"Previous Type", this);
+  PreviousValue = Make<tOptionalText>(u"Previous Value", this);
+  NextType = Make<tOptionalTokenType>(u"Next Type", this);
+  NextValue = Make<tOptionalText>(u"Next Value", this);
+  LinePosition = Make<tOptionalLinePosition>(u"Line Position", this);
+  SameLine = Make<tOptionalSameLine>(u"Same Line", this);
+  DispatchAgain = Make<tOptionalFlag>(u"Dispatch Again", this);
+  BeforeComments = Make<tOptionalFlag>(u"Before Comments", this);
   Refresh(this);
 }
 
+namespace {
+
+// An optional enumeration's ordinal: 0 for an empty text (never set), -1 for one that names no
+// enumerator.
+int OptionalOrdinal(const tZolBaseEnumProperty& property) {
+  return property.GetValue().empty() ? 0 : property.GetAsInteger();
+}
+
+}  // namespace
+
 void tBeautifierRule::Refresh(const tZolBaseProperty* changedBy) {
-  const bool all = changedBy != RuleType && changedBy != RuleValue && changedBy != RuleAction &&
+  const bool secondEdition = IsSecondEditionField(changedBy);
+  const bool all = !secondEdition && changedBy != RuleType && changedBy != RuleValue && changedBy != RuleAction &&
                    changedBy != RuleActionParm && changedBy != StopIfSuccessful;
   if (RuleType && (all || changedBy == RuleType)) type_ = RuleType->GetAsInteger();
   if (RuleValue && (all || changedBy == RuleValue)) {
@@ -58,6 +77,28 @@ void tBeautifierRule::Refresh(const tZolBaseProperty* changedBy) {
     parmValid_ = text.empty() || TryStrToInt(text, parm_);
   }
   if (StopIfSuccessful && (all || changedBy == StopIfSuccessful)) stop_ = StopIfSuccessful->GetAsBoolean();
+  if (all || secondEdition) RefreshSecondEdition(all ? nullptr : changedBy);
+}
+
+bool tBeautifierRule::IsSecondEditionField(const tZolBaseProperty* property) const {
+  return property != nullptr &&
+         (property == PreviousType || property == PreviousValue || property == NextType || property == NextValue ||
+          property == LinePosition || property == SameLine || property == DispatchAgain || property == BeforeComments);
+}
+
+// `only` names the field that changed; none: every field.
+void tBeautifierRule::RefreshSecondEdition(const tZolBaseProperty* only) {
+  const bool all = only == nullptr;
+  if (PreviousType && (all || only == PreviousType)) previousType_ = OptionalOrdinal(*PreviousType);
+  if (PreviousValue && (all || only == PreviousValue)) previousValues_ = tPatternList(PreviousValue->GetValue());
+  if (NextType && (all || only == NextType)) nextType_ = OptionalOrdinal(*NextType);
+  if (NextValue && (all || only == NextValue)) nextValues_ = tPatternList(NextValue->GetValue());
+  if (LinePosition && (all || only == LinePosition)) linePosition_ = OptionalOrdinal(*LinePosition);
+  if (SameLine && (all || only == SameLine)) sameLine_ = OptionalOrdinal(*SameLine);
+  if (DispatchAgain && (all || only == DispatchAgain)) dispatchAgain_ = DispatchAgain->GetAsBoolean();
+  if (BeforeComments && (all || only == BeforeComments)) beforeComments_ = BeforeComments->GetAsBoolean();
+  hasConditions_ = previousType_ != 0 || nextType_ != 0 || !previousValues_.Empty() || !nextValues_.Empty() ||
+                   linePosition_ != lp_Any || sameLine_ != sl_Any;
 }
 
 int tBeautifierRule::ParmFromText() const { return RuleActionParm->GetAsInteger(); }
@@ -113,6 +154,14 @@ void tBeautifierRule::CopyRule(const tBeautifierRule& source) {
   SetSectionByName(source.GetSectionName());
   SetStop(source.GetStop());
   RuleBlock->SetTarget(source.RuleBlock->Target());
+  PreviousType->SetValue(source.PreviousType->GetValue());
+  PreviousValue->SetValue(source.PreviousValue->GetValue());
+  NextType->SetValue(source.NextType->GetValue());
+  NextValue->SetValue(source.NextValue->GetValue());
+  LinePosition->SetValue(source.LinePosition->GetValue());
+  SameLine->SetValue(source.SameLine->GetValue());
+  DispatchAgain->SetValue(source.DispatchAgain->GetValue());
+  BeforeComments->SetValue(source.BeforeComments->GetValue());
 }
 
 tBeautifierFile* tBeautifierRule::RuleSet() const { return dynamic_cast<tBeautifierFile*>(OwningFile()); }

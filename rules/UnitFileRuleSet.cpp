@@ -5,7 +5,16 @@ tBeautifierFile::tBeautifierFile(StringView name, tZolCompoundProperty* owner)
     : tZolFileProperty(name, owner),
       RuleBlocks(Make<tBeautifierRuleBlockArray>(u"Rule Blocks", this)),
       Capitalisation(Make<tMemoProperty>(u"Capitalisation", this)),
-      Comments(Make<tMemoProperty>(u"Comments", this)) {}
+      Comments(Make<tMemoProperty>(u"Comments", this)),
+      RuleLanguage(Make<tRuleLanguage>(u"Rule Language", this)) {}
+
+// Every earlier rule file is of the first edition: that one is written as no line.
+void tRuleLanguage::Write(StringList& lines, bool shortFormat, int indent) {
+  if (GetValue() == u"1")
+    SetModified(false);
+  else
+    tZolIntegerProperty::Write(lines, shortFormat, indent);
+}
 
 namespace {
 

@@ -34,3 +34,33 @@ int tSectionStack::ChangeSubsection(const String& name) {
 }
 
 int tSectionStack::ExitSubsection() { return PopSection().SavedIndent; }
+
+std::optional<int> tSectionStack::ExitWhile(const String& name) {
+  const tBeautifierRuleBlock* section = sections_->FindSection(name);
+  std::optional<int> indent;
+  while (section && !stack_.empty() && stack_.back().Section() == section) indent = PopSection().SavedIndent;
+  return indent;
+}
+
+std::optional<int> tSectionStack::ExitThrough(const String& name) {
+  const tBeautifierRuleBlock* section = sections_->FindSection(name);
+  if (!section) return std::nullopt;
+  size_t n = stack_.size();
+  while (n > 0 && stack_[n - 1].Section() != section) --n;
+  if (n == 0) return std::nullopt;
+  const int indent = stack_[n - 1].SavedIndent;
+  stack_.resize(n - 1, stack_.front());
+  return indent;
+}
+
+void tSectionStack::SaveCopy(int indent) { copies_.push_back({stack_, indent}); }
+
+std::optional<int> tSectionStack::RestoreCopy() {
+  if (copies_.empty()) return std::nullopt;
+  stack_ = copies_.back().stack;
+  return copies_.back().indent;
+}
+
+void tSectionStack::DropCopy() {
+  if (!copies_.empty()) copies_.pop_back();
+}

@@ -30,6 +30,10 @@ class GapBuffer {
     data_[gapStart_++] = value;
   }
   void push_back(const T& value) { insert(size(), value); }
+  void erase(size_t i) {
+    MoveGap(i + 1);
+    --gapStart_;
+  }
   /// Makes room for at least `extra` more values without growing again.
   void reserve_more(size_t extra) {
     if (gapEnd_ - gapStart_ < extra) Grow(extra - (gapEnd_ - gapStart_));

@@ -144,6 +144,41 @@ void tSplitList::Capitalise(size_t index) {
   token.fromSource_ = false;
 }
 
+namespace {
+
+String WithAsciiCase(StringView text, bool upper) {
+  String cased(text);
+  for (char16_t& c : cased) {
+    if (upper && c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    if (!upper && c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  }
+  return cased;
+}
+
+}  // namespace
+
+// Only the letters A to Z change case: those are the ones a Pascal compiler reads without
+// regard to case, and the ones the capitalisation list compares so.
+bool tSplitList::SetCase(size_t index, tCase how, StringView written) {
+  tExpression& token = tokens_[index];
+  if (token.TokenClass() != tTokenClass::tNameOrLabel) return false;
+  const StringView text = token.Text();
+  String cased;
+  switch (how) {
+    case tCase::List:
+      cased = words_ ? String(words_->KnownWordView(text)) : String();
+      if (cased.empty()) return true;
+      break;
+    case tCase::Written: cased = written; break;
+    case tCase::Upper: cased = WithAsciiCase(text, true); break;
+    case tCase::Lower: cased = WithAsciiCase(text, false); break;
+  }
+  if (cased == text || !SameText(cased, text)) return true;
+  token.AssignText(Intern(cased), &store_->longTexts);
+  token.fromSource_ = false;
+  return true;
+}
+
 void tSplitList::SetText(size_t index, StringView text) {
   SetStableText(index, store_->arena.Store(text));
 }

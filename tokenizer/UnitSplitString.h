@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -79,12 +80,16 @@ enum class tTokenClass : uint8_t {
   tSetIndent,         ///< value: the absolute indent in columns
   tSetNewIndent,      ///< value: an indent relative to the column where the marker is met
   tTabStop,           ///< value: a tab stop code (see WriteLines)
+  tAlign,             ///< value: an alignment's offset from the column where the marker is met,
+                      ///< or kAlignEnd: the end of the alignment begun last
 };
-inline constexpr int kTokenClassCount = 15;
+inline constexpr int kTokenClassCount = 16;
 inline constexpr const char* kTokenClassNames[kTokenClassCount] = {
     "tExpression",  "tQuotedString", "tWhiteSpace",   "tNewLine",     "tNameOrLabel",
     "tOther",       "tOpenBracket",  "tCloseBracket", "tMathsSymbol", "tLineComment",
-    "tMultiLineComment", "tSpecial", "tSetIndent",    "tSetNewIndent", "tTabStop"};
+    "tMultiLineComment", "tSpecial", "tSetIndent",    "tSetNewIndent", "tTabStop", "tAlign"};
+/// The value of a tAlign marker that ends an alignment.
+inline constexpr int32_t kAlignEnd = INT32_MIN;
 
 constexpr bool IsWhiteSpaceClass(tTokenClass c) { return c == tTokenClass::tWhiteSpace; }
 constexpr bool IsNewLineClass(tTokenClass c) { return c == tTokenClass::tNewLine; }
@@ -92,9 +97,9 @@ constexpr bool IsOtherClass(tTokenClass c) {
   return c == tTokenClass::tOther || c == tTokenClass::tOpenBracket || c == tTokenClass::tCloseBracket;
 }
 constexpr bool IsMultiLineCommentClass(tTokenClass c) { return c == tTokenClass::tMultiLineComment; }
-/// The layout markers: tSpecial and its three kinds.
+/// The layout markers: tSpecial and its four kinds.
 constexpr bool IsSpecialClass(tTokenClass c) {
-  return c >= tTokenClass::tSpecial && c <= tTokenClass::tTabStop;
+  return c >= tTokenClass::tSpecial && c <= tTokenClass::tAlign;
 }
 
 /// One token: a value of 12 bytes, cheap to copy. Its text stays valid as long as the list it
@@ -110,7 +115,7 @@ class tExpression {
   static tExpression NewLine();
   /// tWhiteSpace.CreatePlain: inserted white space. Its type is et_None, so no rule matches it.
   static tExpression PlainWhiteSpace(StringView spaces);
-  /// A layout marker: class tSpecial, tSetIndent, tSetNewIndent or tTabStop; type et_None.
+  /// A layout marker: class tSpecial, tSetIndent, tSetNewIndent, tTabStop or tAlign; type et_None.
   static tExpression Special(tTokenClass cls, int32_t value);
 
   tExpressionType ExpressionType() const { return static_cast<tExpressionType>(type_); }
@@ -197,6 +202,12 @@ class tSplitList {
   // --- Changing --------------------------------------------------------------------------
   /// Gives a name its capitalisation from the word list; other tokens stay as they are.
   void Capitalise(size_t index);
+  /// How SetCase writes a name.
+  enum class tCase : uint8_t { List, Written, Upper, Lower };
+  /// Writes a name as the word list has it (unchanged when the list does not know it; the list
+  /// learns nothing), as `written`, or with the letters A to Z in upper or lower case. Answers
+  /// false, changing nothing, for a token that is no name.
+  bool SetCase(size_t index, tCase how, StringView written);
   /// Replaces the text of the token at index (copied into the list).
   void SetText(size_t index, StringView text);
   void Add(const tExpression& token);
@@ -229,6 +240,36 @@ class tSplitList {
   void NewIndentAfter(size_t p, int32_t value);
   void TabStopBefore(size_t& p, int32_t value);
   void TabStopAfter(size_t p, int32_t value);
+  /// Begins an alignment after P: the lines that follow start at the column after the token
+  /// plus `offset`, until the matching AlignEndBefore. Alignments nest.
+  void AlignAfter(size_t p, int32_t offset);
+  /// Ends the alignment begun last, before P: a line that P starts goes back with it.
+  void AlignEndBefore(size_t& p);
+  /// Removes the line ends and white space between the previous text token and P, keeping
+  /// comments and markers, and leaves N spaces before P (at least one beside a comment, and one
+  /// where the two texts would read as other tokens). Does nothing when a line comment stands
+  /// between them, when there is no previous text token, or when the two may not be separated
+  /// by white space at all.
+  void JoinBefore(size_t& p, int32_t n);
+  /// On a line end at P: removes the line ends of blank lines that follow beyond the first N.
+  void MaxBlankLines(size_t p, int32_t n);
+  /// LineBefore, except that comments trailing the previous text token on its line stay there:
+  /// the line ends are counted and made after them.
+  void BreakBefore(size_t& p, int32_t n);
+  /// Where a marker for P goes to stand in front of the comments on lines of their own that
+  /// lead up to P (not in front of one that trails the previous text token): the first such
+  /// comment's index, or P when there is none.
+  size_t LeadingCommentsStart(size_t p) const;
+
+  /// How the layout operations and the writer treat white space.
+  struct tLayoutOptions {
+    /// SpaceBefore and SpaceAfter find the white space beside the token past markers.
+    bool SpaceLooksPastMarkers = false;
+    /// The writer drops white space before a line end (the text of comments stays as read).
+    bool NoTrailingBlanks = false;
+  };
+  void SetLayoutOptions(const tLayoutOptions& options) { options_ = options; }
+  const tLayoutOptions& LayoutOptions() const { return options_; }
 
   // --- Writing ---------------------------------------------------------------------------
   /// Rebuilds the text lines into `output` (replacing its content), with indentation and tab
@@ -266,6 +307,11 @@ class tSplitList {
   void InsertMarker(size_t index, tTokenClass cls, int32_t value);
   void SetStableText(size_t index, StringView text);  // text that lives as long as the list
   void SetSpaces(size_t whiteSpace, int32_t n);
+  void Remove(size_t index);
+  /// LineBefore with `stopAt`, when it is not SIZE_MAX, counting as the previous text token.
+  void LinesBefore(size_t& p, int32_t n, size_t stopAt);
+  /// The white space beside P that SpaceBefore or SpaceAfter sets; SIZE_MAX when there is none.
+  size_t WhiteSpaceBeside(size_t p, bool before) const;
   StringView WrittenNeighbour(size_t whiteSpace, bool before) const;
   bool MaySeparate(size_t a) const;
   StringView Spaces(int32_t n);
@@ -276,4 +322,5 @@ class tSplitList {
   tWordList* words_ = nullptr;
   const StringList* source_ = nullptr;  // the one list LoadLines read, while it is the only input
   bool mixedInput_ = false;             // SplitLine or a second LoadLines also added tokens
+  tLayoutOptions options_;
 };

@@ -2,19 +2,17 @@
 // space, insert line ends and insert layout markers beside the matched token; no text token is
 // changed or moved.
 #include "platform/Error.h"
+#include "tokenizer/LayoutGuards.h"
 #include "tokenizer/SplitStore.h"
 #include "tokenizer/UnitSplitString.h"
 
-namespace {
+namespace layout_guards {
 
-// Tokens the line-end scans look past: markers and inserted spaces, white space and comments.
 bool IsSkipped(tExpressionType type) {
   return type == et_None || type == et_Whitespace || type == et_Line_Comment ||
          type == et_Multiline_Comment || type == et_Pragma;
 }
 
-// A rule's count or value far beyond any layout is a mistake; taken literally it would build
-// lines of gigabytes or loop for minutes.
 void CheckLimit(int32_t value) {
   if (value > tSplitList::kLayoutLimit || value < -tSplitList::kLayoutLimit)
     throw TalvexError(u"Layout value " + IntToStr(value) + u" is out of range (at most " +
@@ -28,9 +26,6 @@ bool ContinuesWord(char16_t c) {
   return c == u'_' || c > 0x7F || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-// Whether two texts written side by side would read as other tokens than the two: one word,
-// one string, a comment opener, or a symbol of two characters (those Pascal compilers know too,
-// such as ".)" for "]" or "+=").
 bool WouldJoin(StringView left, StringView right) {
   if (left.empty() || right.empty()) return false;
   const char16_t a = left.back();
@@ -44,6 +39,12 @@ bool WouldJoin(StringView left, StringView right) {
     if (pair[0] == a && pair[1] == b) return true;
   return false;
 }
+
+}  // namespace layout_guards
+
+namespace {
+
+using namespace layout_guards;
 
 // Whether two tokens written side by side are one symbol to a Pascal compiler, though the
 // splitter gives two: white space must not come between them.
@@ -132,10 +133,23 @@ void tSplitList::SetSpaces(size_t w, int32_t n) {
   SetStableText(w, Spaces(n));
 }
 
+// The first edition sees only the token right beside P; the second looks past markers, which
+// write nothing, so that a marker put there by an earlier rule does not hide the white space.
+size_t tSplitList::WhiteSpaceBeside(size_t p, bool before) const {
+  size_t i = p;
+  while (before ? i > 0 : i + 1 < Count()) {
+    i = before ? i - 1 : i + 1;
+    const tTokenClass cls = Expression(i).TokenClass();
+    if (IsWhiteSpaceClass(cls)) return i;
+    if (!options_.SpaceLooksPastMarkers || !IsSpecialClass(cls)) break;
+  }
+  return SIZE_MAX;
+}
+
 void tSplitList::SpaceBefore(size_t& p, int32_t n) {
   CheckLimit(n);
-  if (p > 0 && IsWhiteSpaceClass(Expression(p - 1).TokenClass())) {
-    SetSpaces(p - 1, n);
+  if (const size_t w = WhiteSpaceBeside(p, true); w != SIZE_MAX) {
+    SetSpaces(w, n);
     return;
   }
   if (p > 0 && n > 0 && !MaySeparate(p - 1)) return;
@@ -146,8 +160,8 @@ void tSplitList::SpaceBefore(size_t& p, int32_t n) {
 void tSplitList::SpaceAfter(size_t p, int32_t n) {
   CheckLimit(n);
   if (p + 1 >= Count()) return;
-  if (IsWhiteSpaceClass(Expression(p + 1).TokenClass())) {
-    SetSpaces(p + 1, n);
+  if (const size_t w = WhiteSpaceBeside(p, false); w != SIZE_MAX) {
+    SetSpaces(w, n);
     return;
   }
   if (n > 0 && !MaySeparate(p)) return;
@@ -182,7 +196,9 @@ void tSplitList::LineAfter(size_t p, int32_t n) {
   }
 }
 
-void tSplitList::LineBefore(size_t& p, int32_t n) {
+void tSplitList::LineBefore(size_t& p, int32_t n) { LinesBefore(p, n, SIZE_MAX); }
+
+void tSplitList::LinesBefore(size_t& p, int32_t n, size_t stopAt) {
   CheckLimit(n);
   size_t e = p;
   for (int32_t k = 1; k <= n;) {
@@ -190,7 +206,7 @@ void tSplitList::LineBefore(size_t& p, int32_t n) {
     if (static_cast<size_t>(k) > e) return;
     const size_t c = e - static_cast<size_t>(k);
     const tExpressionType type = Expression(c).ExpressionType();
-    if (IsSkipped(type)) {
+    if (IsSkipped(type) && c != stopAt) {
       --e;
       continue;
     }
@@ -233,4 +249,13 @@ void tSplitList::TabStopBefore(size_t& p, int32_t value) {
 
 void tSplitList::TabStopAfter(size_t p, int32_t value) {
   if (p + 1 < Count()) InsertMarker(p + 1, tTokenClass::tTabStop, value);
+}
+
+void tSplitList::AlignAfter(size_t p, int32_t offset) {
+  if (p + 1 < Count()) InsertMarker(p + 1, tTokenClass::tAlign, offset);
+}
+
+void tSplitList::AlignEndBefore(size_t& p) {
+  Insert(p, tExpression::Special(tTokenClass::tAlign, kAlignEnd));
+  ++p;
 }

@@ -1,8 +1,11 @@
 // The writer: rebuilds text lines from a token list. Layout markers take effect here: the indent
 // is put before the first text token of every line, and a tab stop moves the next text token
-// to its column. White space at a line start is dropped; everything else is written as held.
+// to its column, and an alignment sets the indent to a column of the line being written until it
+// ends. White space at a line start is dropped (and, when the layout options ask, before a line
+// end too); everything else is written as held.
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "tokenizer/SplitStore.h"
 #include "tokenizer/UnitSplitString.h"
@@ -93,7 +96,10 @@ class tLineSink final : public tLineTarget {
 
 class tSplitList::tWriter {
  public:
-  tWriter(const tSplitList& list, tLineTarget& out) : list_(list), out_(out) { line_.reserve(256); }
+  tWriter(const tSplitList& list, tLineTarget& out)
+      : list_(list), out_(out), trimEnds_(list.LayoutOptions().NoTrailingBlanks) {
+    line_.reserve(256);
+  }
 
   void Write(const tExpression& t) {
     switch (t.TokenClass()) {
@@ -104,6 +110,7 @@ class tSplitList::tWriter {
       case tTokenClass::tSetIndent: indent_ = t.Value(); return;
       case tTokenClass::tSetNewIndent: indent_ = t.Value() + static_cast<int64_t>(line_.size()); return;
       case tTokenClass::tTabStop: TabStop(t.Value()); return;
+      case tTokenClass::tAlign: Align(t.Value()); return;
       case tTokenClass::tSpecial: return;
       default: WriteText(t); return;
     }
@@ -115,6 +122,18 @@ class tSplitList::tWriter {
   }
 
  private:
+  // An alignment keeps the indent it replaces, to give it back at its end: alignments nest, and an
+  // inner one that has ended leaves the outer one's column.
+  void Align(int32_t v) {
+    if (v != kAlignEnd) {
+      aligns_.push_back(indent_);
+      indent_ = v + static_cast<int64_t>(line_.size());
+    } else if (!aligns_.empty()) {
+      indent_ = aligns_.back();
+      aligns_.pop_back();
+    }
+  }
+
   void TabStop(int32_t v) {
     if (v == -1) {
       tab_ = 0;
@@ -143,16 +162,21 @@ class tSplitList::tWriter {
     }
     if (!IsMultiLineCommentClass(t.TokenClass())) {
       Append(t.Text());
+      textEnd_ = line_.size();
       return;
     }
     // Continuation lines of a comment are written exactly as read.
     Append(t.Text());
     const std::span<const StringView> lines = list_.CommentLines(t);
     for (size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) EmitLine();
+      if (i > 0) {
+        textEnd_ = line_.size();
+        EmitLine();
+      }
       Append(lines[i]);
     }
     Append(list_.Closer(t));
+    textEnd_ = line_.size();
   }
 
   void Pad(int64_t spaces) {
@@ -171,6 +195,8 @@ class tSplitList::tWriter {
   }
 
   void EmitLine() {
+    if (trimEnds_ && line_.size() > textEnd_) line_.resize(textEnd_);
+    textEnd_ = 0;
     out_.Add(line_);
     line_.clear();
     blank_ = true;
@@ -188,6 +214,9 @@ class tSplitList::tWriter {
   bool blank_ = true;    // the line holds nothing above a space
   int64_t indent_ = 0;
   int64_t tab_ = -1;     // -1 none pending; 0 no indent at the next line start; else a column
+  const bool trimEnds_;  // white space after the last text of a line is not written
+  size_t textEnd_ = 0;   // the line's length up to the end of its last text
+  std::vector<int64_t> aligns_;  // the indents the open alignments replaced, the last one last
 };
 
 void tSplitList::WriteLines(StringList& output) {

@@ -21,6 +21,12 @@ class tWordList {
   /// CapitaliseWord without building a string for every name: the result stays valid until
   /// the next call. A list that holds its words can override it to answer with a view of them.
   virtual StringView CapitaliseWordView(StringView word, bool isNew);
+  /// The stored form of a known word, storing nothing; empty for a word the list does not know.
+  /// A list that cannot look words up without storing them knows none.
+  virtual StringView KnownWordView(StringView word) {
+    static_cast<void>(word);
+    return {};
+  }
 
  private:
   String lastWord_;  // the default CapitaliseWordView's answer

@@ -72,6 +72,38 @@ TEST(RulesCommandLine, TraceReportsEveryRuleThatActs) {
             "talvex: trace: 1:5 \";\": section \"Global\", rule 3: ra_Line_After 1\n");
 }
 
+// A token that Dispatch Again sends round is traced once more, from the new top section; a rule
+// with conditions on its neighbours names them.
+TEST(RulesCommandLine, TraceMarksARuleThatActedOnATokenDispatchedAgain) {
+  TempFolder work;
+  work.Write("again.tvx", RuleText({{"Global", 2, {{"Name_Or_Label", "if", "Enter_Subsection", 0, true, "If"},
+                                                   TestRule("Other", ";", "Line_After", 1)
+                                                       .Previous("Name_Or_Label", "x y")
+                                                       .Position("Last")}},
+                                    {"If", 0, {TestRule("Other", ";", "Exit_While_Section", 0, true, "If").Again()}}}));
+  work.Write("a.pas", "if x;\n");
+  const RunResult r = RunTalvex(work, "--rules again.tvx --stdout --trace a.pas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "talvex: trace: 1:1 \"if\": section \"Global\", rule 1: ra_Enter_Subsection 0\n"
+            "talvex: trace: 1:5 \";\": section \"If\", rule 1: ra_Exit_While_Section 0\n"
+            "talvex: trace: 1:5 \";\": section \"Global\", rule 2: ra_Line_After 1, if Previous Type = "
+            "et_Name_Or_Label; Previous Value = x y; Line Position = lp_Last (again)\n");
+}
+
+// The command line refuses a rule file with a problem of the second edition's fields too.
+TEST(RulesCommandLine, ARuleFileWithAnErrorInANewFieldIsRefused) {
+  TempFolder work;
+  work.Write("bad.tvx", RuleText({{"Global", 2, {TestRule("Name_Or_Label", "x", "Case", 7)}}}));
+  work.Write("a.pas", kSource);
+  const RunResult r = RunTalvex(work, "--rules bad.tvx a.pas");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("ra_Case takes 0 (the list), 1 (as written), 2 (upper case) or 3 (lower case)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(work.Read("a.pas"), kSource);
+}
+
 TEST(RulesCommandLine, ErrorsLeaveTheSourceAsItWas) {
   TempFolder work;
   work.Write("bad.tvx", RuleText({{"Global", 2, {{"Other", ";", "Exit_Subsection", 1}}}}));

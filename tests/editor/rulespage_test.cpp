@@ -3,6 +3,7 @@
 // through Qt's events, and a rule file read while a later tab is shown.
 #include <memory>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include "controls/ZolGeneralGrid.h"
 #include "controls/ZolScriptedDialogs.h"
 #include "controls/ZolSpinEdit.h"
+#include "editor/UnitPropertiesRuleDetail.h"
 #include "editor/UnitPropertiesRules.h"
 #include "rules/UnitFile.h"
 #include "tests/controls/ControlsTest.h"
@@ -151,6 +153,7 @@ class TestRulesPage : public QObject {
   void QtDragEventsReachTheHandlers();
   void RuleSetLoadedWithFewerSections();
   void RuleFileWithoutSections();
+  void DetailPaneEditsTheSelectedRulesConditionsAndFlags();
   void Screenshot();
 };
 
@@ -161,8 +164,10 @@ void TestRulesPage::ShowsTheSectionOfTheTab() {
   QCOMPARE(p.Tabs(), QStringList({"Global", "Uses", "Case"}));
   QCOMPARE(p.page->ExpressionTypeNames().size(), 13);
   QCOMPARE(p.page->ExpressionTypeNames()[6], QString("Name Or Label"));
-  QCOMPARE(p.page->RuleActionNames().size(), 15);
+  QCOMPARE(p.page->RuleActionNames().size(), 26);
   QCOMPARE(p.page->RuleActionNames()[14], QString("Exit Subsection"));
+  QCOMPARE(p.page->RuleActionNames()[15], QString("Exit While Section"));
+  QCOMPARE(p.page->RuleActionNames()[25], QString("Case"));
 
   p.ShowTab(0);
   QCOMPARE(p.page->EditBlockName->text(), QString("Global"));
@@ -232,6 +237,13 @@ void TestRulesPage::ParmCellFollowsTheAction_data() {
   QTest::newRow("change section: no section yet") << int(ra_Change_Section) << "" << int(esDropDownList) << true;
   QTest::newRow("change subsection") << int(ra_Change_Subsection) << "" << int(esDropDownList) << true;
   QTest::newRow("none: nothing to edit") << int(ra_None) << "" << int(esNone) << false;
+  QTest::newRow("exit while section") << int(ra_Exit_While_Section) << "" << int(esDropDownList) << true;
+  QTest::newRow("exit through section") << int(ra_Exit_Through_Section) << "" << int(esDropDownList) << true;
+  QTest::newRow("save sections: nothing to edit") << int(ra_Save_Sections) << "" << int(esNone) << false;
+  QTest::newRow("align after: the offset") << int(ra_Align_After) << "1" << int(esSpinEdit) << true;
+  QTest::newRow("align end: nothing to edit") << int(ra_Align_End_Before) << "" << int(esNone) << false;
+  QTest::newRow("max blank lines: the number") << int(ra_Max_Blank_Lines) << "1" << int(esSpinEdit) << true;
+  QTest::newRow("case: the form") << int(ra_Case) << "1" << int(esSpinEdit) << true;
 }
 
 void TestRulesPage::ParmCellFollowsTheAction() {
@@ -675,6 +687,83 @@ void TestRulesPage::RuleFileWithoutSections() {
   }
   QVERIFY(p.dialogs.Errors.isEmpty());
   EnsureCurrentRuleSet().OnAfterLoad = nullptr;
+}
+
+// ---- the second edition's fields, in the pane under the grid
+
+void TestRulesPage::DetailPaneEditsTheSelectedRulesConditionsAndFlags() {
+  tPage p;
+  ShowActivated(*p.window);
+  TRuleDetailPane& pane = *p.page->RuleDetail;
+  EnsureCurrentRuleSet().SetModified(false);  // as after a read
+  p.Select(2, 1);  // "begin"
+  QCOMPARE(pane.Rule(), &p.Rule(0, 0));
+  QVERIFY(!EnsureCurrentRuleSet().Modified());  // looking changes nothing
+  QVERIFY(pane.CheckBoxRuleLanguage2->isEnabled());
+  QVERIFY(!pane.CheckBoxRuleLanguage2->isChecked());
+  QVERIFY(pane.ComboBoxPreviousType->isEnabled());
+  QCOMPARE(pane.ComboBoxPreviousType->currentText(), QString("None"));
+  QCOMPARE(pane.ComboBoxLinePosition->currentText(), QString("Any"));
+  QCOMPARE(pane.LinePositionNames(), QStringList({"Any", "First", "Not First", "Last", "Not Last"}));
+  QCOMPARE(pane.SameLineNames().size(), 6);
+
+  pane.ComboBoxPreviousType->setCurrentIndex(et_Other);
+  QTest::keyClicks(pane.EditPreviousValue, "; end");
+  pane.ComboBoxNextType->setCurrentIndex(et_Name_Or_Label);
+  QTest::keyClicks(pane.EditNextValue, "not x\\*");
+  pane.ComboBoxLinePosition->setCurrentIndex(lp_Not_First);
+  pane.ComboBoxSameLine->setCurrentIndex(sl_Not_Previous);
+  QTest::mouseClick(pane.CheckBoxDispatchAgain, Qt::LeftButton);
+  QTest::mouseClick(pane.CheckBoxBeforeComments, Qt::LeftButton);
+
+  QTest::mouseClick(pane.CheckBoxRuleLanguage2, Qt::LeftButton);
+
+  QVERIFY(EnsureCurrentRuleSet().Modified());
+  QVERIFY(EnsureCurrentRuleSet().SecondEdition());
+  const tBeautifierRule& rule = p.Rule(0, 0);
+  QCOMPARE(rule.PreviousTypeWanted(), int(et_Other));
+  QCOMPARE(Q(rule.PreviousValue->GetValue()), QString("; end"));
+  QCOMPARE(rule.NextTypeWanted(), int(et_Name_Or_Label));
+  QVERIFY(rule.NextValues().Negated());
+  QVERIFY(!rule.NextValues().Holds(u"x*"));
+  QCOMPARE(rule.GetLinePosition(), int(lp_Not_First));
+  QCOMPARE(rule.GetSameLine(), int(sl_Not_Previous));
+  QVERIFY(rule.GetDispatchAgain());
+  QVERIFY(rule.GetBeforeComments());
+
+  // Another rule shows its own (unset) fields, and looking at it changes nothing.
+  p.Select(2, 2);
+  QCOMPARE(pane.Rule(), &p.Rule(0, 1));
+  QCOMPARE(pane.ComboBoxNextType->currentText(), QString("None"));
+  QVERIFY(pane.EditNextValue->text().isEmpty());
+  QVERIFY(!pane.CheckBoxDispatchAgain->isChecked());
+  QVERIFY(!p.Rule(0, 1).HasConditions());
+  p.Select(2, 4);  // the new-rule row: nothing to edit but the rule set's language
+  QCOMPARE(pane.Rule(), nullptr);
+  QVERIFY(!pane.ComboBoxPreviousType->isEnabled());
+  QVERIFY(pane.CheckBoxRuleLanguage2->isEnabled());
+  p.Select(2, 1);
+  QCOMPARE(pane.EditPreviousValue->text(), QString("; end"));
+  QVERIFY(pane.CheckBoxBeforeComments->isChecked());
+
+  // Back to unset: a field at its first value writes no line again.
+  pane.ComboBoxSameLine->setCurrentIndex(sl_Any);
+  QCOMPARE(p.Rule(0, 0).GetSameLine(), int(sl_Any));
+
+  QTemporaryDir folder;
+  const QString file = folder.filePath("saved.tvx");
+  EnsureCurrentRuleSet().SaveAs(S(file));
+  QFile saved(file);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  const QString text = QString::fromLatin1(saved.readAll());
+  for (const char* line : {"          Previous Type = et_Other\r\n", "          Previous Value = ; end\r\n",
+                           "          Next Type = et_Name_Or_Label\r\n", "          Next Value = not x\\*\r\n",
+                           "          Line Position = lp_Not_First\r\n", "          Dispatch Again = TRUE\r\n",
+                           "          Before Comments = TRUE\r\n", "  Rule Language = 2\r\n"})
+    QVERIFY2(text.contains(line), line);
+  QVERIFY(!text.contains("Same Line"));
+  QCOMPARE(text.count("Previous Type"), 1);
+  QVERIFY(p.dialogs.Errors.isEmpty());
 }
 
 // ---- the look

@@ -4,7 +4,12 @@
 //   RuleText({{"Global", 2, {{"Other", ";", "Line_After", 1}}}})
 //
 // A rule is {type without "et_", value, action without "ra_", parm, stop (default true),
-// section name for the section actions (default none)}.
+// section name for the section actions (default none)}; the second edition's fields follow as
+// calls, each written only when given:
+//
+//   TestRule("Maths_Symbol", "-", "Space_After", 0).Previous("", ":= ( ,").Position("First")
+//
+// A rule set of the second edition passes its language: RuleText(sections, {}, 2).
 #pragma once
 
 #include <memory>
@@ -22,12 +27,46 @@ struct TestRule {
            std::string section = {})
       : type(std::move(type)), value(std::move(value)), action(std::move(action)), parm(parm), stop(stop),
         section(std::move(section)) {}
+  /// Conditions on the previous and the next text token: a type without "et_" (empty: none)
+  /// and value patterns (empty: none).
+  TestRule& Previous(std::string type, std::string value = {}) {
+    previousType = std::move(type);
+    previousValue = std::move(value);
+    return *this;
+  }
+  TestRule& Next(std::string type, std::string value = {}) {
+    nextType = std::move(type);
+    nextValue = std::move(value);
+    return *this;
+  }
+  /// "First", "Not_First", "Last", "Not_Last".
+  TestRule& Position(std::string position) {
+    linePosition = std::move(position);
+    return *this;
+  }
+  /// "Previous", "Next", "Both", "Not_Previous", "Not_Next".
+  TestRule& Same(std::string line) {
+    sameLine = std::move(line);
+    return *this;
+  }
+  TestRule& Again() {
+    dispatchAgain = true;
+    return *this;
+  }
+  TestRule& BeforeComments() {
+    beforeComments = true;
+    return *this;
+  }
+
   std::string type;
   std::string value;
   std::string action;
   int parm;
   bool stop;
   std::string section;
+  std::string previousType, previousValue, nextType, nextValue, linePosition, sameLine;
+  bool dispatchAgain = false;
+  bool beforeComments = false;
 };
 
 struct TestSection {
@@ -37,7 +76,7 @@ struct TestSection {
 };
 
 inline std::string RuleText(const std::vector<TestSection>& sections,
-                            const std::vector<std::string>& capitalisation = {}) {
+                            const std::vector<std::string>& capitalisation = {}, int ruleLanguage = 1) {
   std::string t = "File Beautifier File\r\n  ObjectArray Rule Blocks\r\n";
   t += "    Max = " + std::to_string(sections.size() - 1) + "\r\n";
   for (size_t i = 0; i < sections.size(); ++i) {
@@ -60,13 +99,26 @@ inline std::string RuleText(const std::vector<TestSection>& sections,
           if (sections[k].name == r.section)
             t += "          Rule Block = Item( " + std::to_string(k) + " )\r\n";
       }
+      const auto line = [&t](const char* name, const std::string& prefix, const std::string& value) {
+        if (!value.empty()) t += std::string("          ") + name + " = " + prefix + value + "\r\n";
+      };
+      line("Previous Type", "et_", r.previousType);
+      line("Previous Value", "", r.previousValue);
+      line("Next Type", "et_", r.nextType);
+      line("Next Value", "", r.nextValue);
+      line("Line Position", "lp_", r.linePosition);
+      line("Same Line", "sl_", r.sameLine);
+      if (r.dispatchAgain) t += "          Dispatch Again = TRUE\r\n";
+      if (r.beforeComments) t += "          Before Comments = TRUE\r\n";
       t += "        End Object\r\n";
     }
     t += "      End ObjectArray\r\n    End Object\r\n";
   }
   t += "  End ObjectArray\r\n  Memo Capitalisation\r\n";
   for (const std::string& word : capitalisation) t += "    // " + word + "\r\n";
-  t += "  End Memo\r\n  Memo Comments\r\n  End Memo\r\nEnd File\r\n";
+  t += "  End Memo\r\n  Memo Comments\r\n  End Memo\r\n";
+  if (ruleLanguage != 1) t += "  Rule Language = " + std::to_string(ruleLanguage) + "\r\n";
+  t += "End File\r\n";
   return t;
 }
 

@@ -133,7 +133,7 @@ const char kDamagedProblems[] =
 
 TEST(CanonicalRules, TheWorkedExamplesComeOutAsTheyAre) {
   TempFolder folder;
-  for (const char* name : {"two-sections.tvx", "fresh.tvx"}) {
+  for (const char* name : {"two-sections.tvx", "fresh.tvx", "second-edition.tvx"}) {
     folder.Write(name, DataFile(name));
     const RunResult r = RunTalvex(folder, std::string("--canonical-rules ") + name);
     EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;

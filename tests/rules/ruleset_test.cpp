@@ -131,12 +131,16 @@ TEST_F(RuleSetModel, DisplayTextsOfBothEnumerations) {
                               u"Line Before",    u"Line After",           u"Change Indent Before",
                               u"Change Indent After", u"New Indent Before", u"New Indent After",
                               u"Tabstop Before", u"Tabstop After",        u"Change Section",
-                              u"Enter Subsection", u"Change Subsection",  u"Exit Subsection"};
+                              u"Enter Subsection", u"Change Subsection",  u"Exit Subsection",
+                              u"Exit While Section", u"Exit Through Section", u"Save Sections",
+                              u"Restore Sections", u"Drop Sections",       u"Align After",
+                              u"Align End Before", u"Join Before",         u"Max Blank Lines",
+                              u"Break Before",   u"Case"};
   ASSERT_EQ(rule.RuleType->GetMinValue(), 0);
   ASSERT_EQ(rule.RuleType->GetMaxValue(), 12);
-  ASSERT_EQ(rule.RuleAction->GetMaxValue(), 14);
+  ASSERT_EQ(rule.RuleAction->GetMaxValue(), 25);
   for (int i = 0; i <= 12; ++i) EXPECT_EQ(rule.RuleType->IntToDisplayText(i), types[static_cast<size_t>(i)]);
-  for (int i = 0; i <= 14; ++i) EXPECT_EQ(rule.RuleAction->IntToDisplayText(i), actions[static_cast<size_t>(i)]);
+  for (int i = 0; i <= 25; ++i) EXPECT_EQ(rule.RuleAction->IntToDisplayText(i), actions[static_cast<size_t>(i)]);
 
   rule.SetRuleType(et_Quoted_String);
   rule.SetAction(ra_Change_Indent_Before);

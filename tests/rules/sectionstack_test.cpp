@@ -12,13 +12,14 @@
 
 namespace {
 
-enum Op { kChange, kEnter, kChangeSub, kExit, kClear };
+enum Op { kChange, kEnter, kChangeSub, kExit, kClear, kExitWhile, kExitThrough, kSave, kRestore, kDrop };
 
 struct Step {
   Op op;
-  const char16_t* name;  // the section name passed (kChange, kEnter, kChangeSub)
-  int indent;            // kEnter: the current indent passed
-  int result;            // kChange, kChangeSub, kExit: the indent answered
+  const char16_t* name;  // the section name passed (kChange, kEnter, kChangeSub, kExitWhile, kExitThrough)
+  int indent;            // kEnter, kSave: the current indent passed
+  int result;            // kChange, kChangeSub, kExit: the indent answered; kExitWhile, kExitThrough,
+                         // kRestore: the same, or -1 for none
   int depth;
   const char16_t* top;   // nullptr: none
   const char16_t* base;  // nullptr: none
@@ -54,6 +55,11 @@ class SectionStack : public RuleSetTest {
         case kChangeSub: result = stack_->ChangeSubsection(step.name); break;
         case kExit: result = stack_->ExitSubsection(); break;
         case kClear: stack_->Clear(); break;
+        case kExitWhile: result = stack_->ExitWhile(step.name).value_or(-1); break;
+        case kExitThrough: result = stack_->ExitThrough(step.name).value_or(-1); break;
+        case kSave: stack_->SaveCopy(step.indent); break;
+        case kRestore: result = stack_->RestoreCopy().value_or(-1); break;
+        case kDrop: stack_->DropCopy(); break;
       }
       EXPECT_EQ(result, step.result) << where;
       EXPECT_EQ(stack_->Depth(), step.depth) << where;
@@ -101,6 +107,47 @@ TEST_F(SectionStack, Sequences) {
         {kChangeSub, u"Case", 0, 8, 3, u"Case", u"Case"},
         {kExit, nullptr, 0, 8, 2, u"Else", u"Case"},
         {kClear, nullptr, 0, 0, 0, nullptr, nullptr}}},
+  };
+  for (const Sequence& sequence : sequences) Run(sequence);
+}
+
+TEST_F(SectionStack, ExitsUpToASectionAndCopiesOfTheStack) {
+  const Sequence sequences[] = {
+      {"exit while leaves the run of entries of one section on top",
+       {{kChange, u"Begin", 0, 0, 1, nullptr, u"Begin"},
+        {kEnter, u"Else", 2, 0, 2, u"Else", u"Begin"},
+        {kEnter, u"Case", 4, 0, 3, u"Case", u"Begin"},
+        {kEnter, u"Case", 6, 0, 4, u"Case", u"Begin"},
+        {kExitWhile, u"Else", 0, -1, 4, u"Case", u"Begin"},
+        {kExitWhile, u"case", 0, 4, 2, u"Else", u"Begin"},
+        {kExitWhile, u"Else", 0, 2, 1, nullptr, u"Begin"},
+        {kExitWhile, u"Begin", 0, 0, 0, nullptr, nullptr},
+        {kExitWhile, u"Begin", 0, -1, 0, nullptr, nullptr}}},
+      {"exit through leaves up to and including the nearest entry of the section",
+       {{kChange, u"Begin", 0, 0, 1, nullptr, u"Begin"},
+        {kEnter, u"Case", 2, 0, 2, u"Case", u"Begin"},
+        {kEnter, u"Else", 4, 0, 3, u"Else", u"Begin"},
+        {kEnter, u"Case", 6, 0, 4, u"Case", u"Begin"},
+        {kExitThrough, u"Nowhere", 0, -1, 4, u"Case", u"Begin"},
+        {kExitThrough, u"Else", 0, 4, 2, u"Case", u"Begin"},
+        {kExitThrough, u"Else", 0, -1, 2, u"Case", u"Begin"},
+        {kExitThrough, u"Begin", 0, 0, 0, nullptr, nullptr}}},
+      {"a copy restored stays kept until dropped; copies nest",
+       {{kRestore, nullptr, 0, -1, 0, nullptr, nullptr},
+        {kChange, u"Begin", 0, 0, 1, nullptr, u"Begin"},
+        {kSave, nullptr, 2, 0, 1, nullptr, u"Begin"},
+        {kEnter, u"Case", 2, 0, 2, u"Case", u"Begin"},
+        {kRestore, nullptr, 0, 2, 1, nullptr, u"Begin"},
+        {kEnter, u"Else", 2, 0, 2, u"Else", u"Begin"},
+        {kSave, nullptr, 4, 0, 2, u"Else", u"Begin"},
+        {kEnter, u"Case", 4, 0, 3, u"Case", u"Begin"},
+        {kRestore, nullptr, 0, 4, 2, u"Else", u"Begin"},
+        {kDrop, nullptr, 0, 0, 2, u"Else", u"Begin"},
+        {kExit, nullptr, 0, 2, 1, nullptr, u"Begin"},
+        {kRestore, nullptr, 0, 2, 1, nullptr, u"Begin"},
+        {kDrop, nullptr, 0, 0, 1, nullptr, u"Begin"},
+        {kDrop, nullptr, 0, 0, 1, nullptr, u"Begin"},
+        {kRestore, nullptr, 0, -1, 1, nullptr, u"Begin"}}},
   };
   for (const Sequence& sequence : sequences) Run(sequence);
 }

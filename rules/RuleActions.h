@@ -1,0 +1,39 @@
+// RuleActions: what each rule action does, for the apply-rules driver (UnitApplyRules.cpp), and
+// the state of the driver's walk that the actions read and move. Each action is a small function
+// over the run's token list and section stack; Act picks one by the rule's action.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tokenizer/UnitSplitString.h"
+
+class tBeautifierRule;
+class tBeautifierRuleBlock;
+class tSectionStack;
+
+/// The state of the walk, carried from token to token.
+struct tRunState {
+  size_t Index = 0;             ///< the token being processed; "before" actions advance it
+  int32_t Indent = 0;           ///< the running indent in columns
+  bool Stop = false;            ///< a rule has ended the token's processing in this dispatch
+  bool Again = false;           ///< ... and asked for the token to be dispatched again
+  bool Cased = false;           ///< an ra_Case rule has cased the token
+  size_t PreviousText = SIZE_MAX;  ///< the nearest text token before Index; SIZE_MAX: none
+  tExpression Written;          ///< the token as the source has it, before any capitalisation
+};
+
+/// Carries out the rule's action on the token at state.Index. Answers whether the section stack
+/// changed (what "Dispatch Again" waits for). Throws "unhandled action" for an action that names
+/// none.
+bool Act(const tBeautifierRule& rule, const tBeautifierRuleBlock& section, tSplitList& tokens,
+         tSectionStack& sections, tRunState& state);
+
+/// Whether a token of this type is a text token: what the neighbour conditions see.
+constexpr bool IsTextTokenType(int type) {
+  return (type >= et_Quoted_String && type <= et_Maths_Symbol) || type == et_Other;
+}
+
+/// Whether the conditions of a rule that has some (HasConditions) hold for the token at
+/// state.Index. The next text token is looked for only when a condition asks for it.
+bool ConditionsHold(const tBeautifierRule& rule, const tSplitList& tokens, const tRunState& state);
