@@ -86,7 +86,8 @@ void TestTestPage::AMalformedRuleValueShowsItsMessageAndResetRecovers() {
   // does not load).
   bench.RuleSet().GlobalSection().Rules->GetRule(0).SetRuleValue(u"\\x");
   w.SpeedButtonTest->click();
-  QCOMPARE(bench.Dialogs.Errors, QStringList{Q(String(rulematch::kMustBeFollowedBy))});
+  QCOMPARE(bench.Dialogs.Errors,
+           QStringList{"section \"Global\", rule 1: " + Q(String(rulematch::kMustBeFollowedBy))});
   QVERIFY(w.isVisible());
   QCOMPARE(Joined(*w.MemoTest), "x := 1;");
   QVERIFY(!w.MemoTest->isEnabled());
