@@ -6,6 +6,11 @@
 // splitter takes it for white space, so the writer drops it at a line start and the space
 // actions replace it, while a compiler, and so the result check, reads it as a character of a
 // word. The command line then refuses the file with the place named and writes nothing.
+//
+// So are sources with a comment opener after "|||" on its line: the splitter reads "|||" as a
+// line comment, so the opener opens nothing and the lines after it are code to lay out, while a
+// compiler reads "|" as a character of its own and opens the comment there. No compiler accepts
+// such a text; the command line refuses it the same way.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +44,17 @@ const tRuleTable& DefaultStyle() {
   return table;
 }
 
+// Whether a line holds "|||" and after it "{" or "(*".
+bool BarsBeforeACommentOpener(StringView text) {
+  for (size_t bars = text.find(u"|||"); bars != StringView::npos; bars = text.find(u"|||", bars + 3)) {
+    size_t end = text.find_first_of(u"\r\n", bars);
+    if (end == StringView::npos) end = text.size();
+    const StringView rest = text.substr(bars + 3, end - bars - 3);
+    if (rest.find(u'{') != StringView::npos || rest.find(u"(*") != StringView::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const char16_t c : text)
     if (c > 0x7F && unicode::IsWhiteSpaceChar(c)) return 0;
+  if (BarsBeforeACommentOpener(text)) return 0;
   String result;
   tRunContext context;
   context.Warn = [](const String&) {};

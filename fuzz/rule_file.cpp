@@ -1,6 +1,7 @@
 // The rule-file reader: any bytes as a rule file, read and checked as "talvex --lint-rules"
-// reads it, then written back as "--canonical-rules" does when it loaded. Nothing may crash, and
-// no input may make the reader take memory out of proportion to it (the runs set a malloc limit).
+// reads it, then written back as "--canonical-rules" does when it loaded, and used for a run on a
+// small unit. Nothing may crash, and no input may make the reader or the run take memory out of
+// proportion to it (the runs set a malloc limit); the run may refuse the unit with an error.
 // The reader reads files only, so each input goes to one scratch file of this process.
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "platform/Strings.h"
 #include "rules/RuleFileCheck.h"
 #include "rules/RuleTable.h"
+#include "rules/UnitApplyRules.h"
 #include "rules/UnitFile.h"
 
 namespace {
@@ -33,6 +35,15 @@ const char* ScratchFile() {
   }
   return file;
 }
+
+// Sections of most kinds, nested, so that most rules of a rule set find something to act on.
+constexpr StringView kUnit =
+    u"unit U;\ninterface\nuses A, B;\ntype\n  T = class(TObject)\n  private\n    F: Integer;\n"
+    u"  public\n    procedure P(X: Integer); virtual;\n  end;\nconst C = 'c'#13;\nvar V: array[0..1] of Byte;\n"
+    u"implementation\n\nprocedure T.P(X: Integer);\nvar I: Integer;\nbegin\n"
+    u"  if X > 0 then begin for I := 1 to X do F := F + I; end else\n"
+    u"  case X of 1: ; else F := 0; end;\n  while F < 3 do repeat Inc(F) until F > 2;\n"
+    u"  try with Self do F := 1; except on E: Exception do ; end;\nend;\n\nend.\n";
 
 void WriteScratch(const uint8_t* data, size_t size) {
   std::FILE* f = std::fopen(ScratchFile(), "wb");
@@ -55,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const TalvexError&) {
     std::fprintf(stderr, "rule_file: a loaded rule file has no canonical form\n");
     std::abort();
+  }
+  tRunContext context;
+  context.Warn = [](const String&) {};
+  try {
+    BeautifyText(table, kUnit, [](StringView) {}, context);
+  } catch (const TalvexError&) {
   }
   return 0;
 }

@@ -8,6 +8,9 @@
 #                                                  default_style (all by default)
 # A finding is replayed with build-fuzz/fuzz/fuzz_<target> FILE, and shrunk with
 #   build-fuzz/fuzz/fuzz_<target> -minimize_crash=1 -runs=10000 FILE
+# Without a clang++ that builds and runs a libFuzzer program with AddressSanitizer and
+# UndefinedBehaviorSanitizer (Debian: clang and libclang-rt-dev, installed here when missing and
+# apt-get is at hand), it says so and exits 2, having fuzzed nothing.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-30}
@@ -15,14 +18,32 @@ seconds=${1:-30}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(split_write rule_file pattern_match default_style)
 
-bash "$root/scripts/deps.sh" engine clang libclang-rt-dev
+work=$(mktemp -d /tmp/talvex-fuzz.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# Whether clang++ builds a libFuzzer program with both sanitizers, and the program runs.
+fuzzer_toolchain() {
+  printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
+    'extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }' >"$work/probe.cpp"
+  clang++ -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" >"$work/probe.log" 2>&1 &&
+    "$work/probe" -runs=1 >>"$work/probe.log" 2>&1
+}
+if ! fuzzer_toolchain; then
+  command -v apt-get >/dev/null && command -v dpkg-query >/dev/null &&
+    { bash "$root/scripts/deps.sh" engine clang libclang-rt-dev || true; }
+  if ! fuzzer_toolchain; then
+    echo "fuzz: no fuzzing here: clang++ does not build and run a libFuzzer program with" \
+         "-fsanitize=fuzzer,address,undefined (Debian: apt-get install clang libclang-rt-dev)" >&2
+    sed 's/^/  /' "$work/probe.log" | head -5 >&2
+    exit 2
+  fi
+fi
+
 build=$root/build-fuzz
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTALVEX_FUZZ=ON -DTALVEX_TESTS=OFF \
   -DTALVEX_EDITOR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 nice -n 10 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
-work=$(mktemp -d /tmp/talvex-fuzz.XXXXXX)
-trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything from nothing and runs the whole test suite: the plain build with warnings
 # as errors (engine, command line, editor and controls under an X server), then the engine tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target, and
-# a many-file run on two threads under ThreadSanitizer.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target (told
+# and skipped where clang cannot build them), and a many-file run on two threads under
+# ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh" all
@@ -20,7 +21,13 @@ echo "== engine tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --test-dir "$root/build-asan" -L engine --output-on-failure -j2
 
 echo "== fuzz targets, 20 seconds each"
-bash "$root/scripts/fuzz.sh" 20
+fuzzed=0
+bash "$root/scripts/fuzz.sh" 20 || fuzzed=$?
+case $fuzzed in
+  0) ;;
+  2) echo "== fuzz targets SKIPPED: no clang++ with libFuzzer and the sanitizers (see above)" ;;
+  *) exit "$fuzzed" ;;
+esac
 
 echo "== two threads under ThreadSanitizer"
 bash "$root/scripts/tsan.sh"

@@ -14,12 +14,12 @@
 
 namespace {
 
-std::set<std::string> FilesIn(const TempFolder& folder) {
+std::set<std::string> FilesIn(const std::filesystem::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
   return names;
 }
+std::set<std::string> FilesIn(const TempFolder& folder) { return FilesIn(folder.Path()); }
 
 struct stat StatOf(const TempFolder& folder, const std::string& name) {
   struct stat st{};
@@ -181,6 +181,53 @@ TEST(Ownership, AUserWhoCannotKeepTheOwnerStillWritesAFileTheyMayWrite) {
     EXPECT_EQ(st.st_gid, 65534u) << c.name;
     EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
     EXPECT_EQ(FilesIn(folder), std::set<std::string>{"a.pas"}) << c.name;
+  }
+}
+
+TEST(Refusals, AFolderInTheWayOrAFolderThatCannotBeWrittenLeavesTheSourceWhole) {
+  // As root, a folder's mode stops nobody but another user: the program then runs as nobody on
+  // nobody's file in root's folder.
+  const bool root = ::geteuid() == 0;
+  if (root && std::system("command -v setpriv >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "needs setpriv to run as another user";
+  const TalvexProgram program;
+  std::filesystem::permissions(program.Folder().Path(), std::filesystem::perms(0755));
+  struct Case {
+    const char* name;
+    bool backupIsAFolder;  // or else src/ may not be written
+    const char* arguments;
+    const char* err;  // after "talvex: src/a.pas: "
+  };
+  const Case cases[] = {
+      {"the backup's name taken by a folder", true, "src/a.pas",
+       "Cannot write file \"src/a.pas.bak\". Is a directory"},
+      {"a read-only folder", false, "src/a.pas", "Cannot create file \"src/a.pas.bak\". Permission denied"},
+      {"a read-only folder, no backup", false, "--no-backup src/a.pas",
+       "Cannot create file \"src/a.pas\". Permission denied"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::filesystem::path src = folder.File("src");
+    std::filesystem::create_directory(src);
+    folder.Write("src/a.pas", "  x;\n");
+    if (c.backupIsAFolder) std::filesystem::create_directory(src / "a.pas.bak");
+    const std::set<std::string> files = FilesIn(src);
+    RunResult r;
+    if (c.backupIsAFolder) {
+      r = program.Run(folder, c.arguments);
+    } else if (root) {
+      std::filesystem::permissions(folder.Path(), std::filesystem::perms(0755));
+      ASSERT_EQ(::chown((src / "a.pas").c_str(), 65534, 65534), 0);
+      r = RunAsNobody(program, folder, c.arguments);
+    } else {
+      std::filesystem::permissions(src, std::filesystem::perms(0555));
+      r = program.Run(folder, c.arguments);
+      std::filesystem::permissions(src, std::filesystem::perms(0755));
+    }
+    EXPECT_EQ(r.exitCode, 1) << c.name;
+    EXPECT_EQ(r.err, "talvex: src/a.pas: " + std::string(c.err) + "\n") << c.name;
+    EXPECT_EQ(folder.Read("src/a.pas"), "  x;\n") << c.name;
+    EXPECT_EQ(FilesIn(src), files) << c.name;
   }
 }
 

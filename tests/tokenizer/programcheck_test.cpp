@@ -59,6 +59,7 @@ TEST(ProgramCheck, FindsWhereTheProgramChanged) {
       {"space inside a string", "s := 'a b';", "s := 'a  b';", "1:6 'a b'|'a  b'"},
       {"a line comment swallows code", "x; // note\ny;", "x; // note y;", "1:4 // note|// note y;"},
       {"a comment opened by a join", "a ( *b", "a (*b", "1:3 (|(*b"},
+      {"three bars are no line comment to a compiler", "|||{ a\n  b }", "|||{ a\nb }", "1:4 { a\n  b }|{ a\nb }"},
       {"a token lost at the end", "a b", "a", "1:3 b|"},
       {"a token added at the end", "a", "a b", "1:2 |b"},
       {"the position counts lines", "a\r\nb\rc\nd", "a b c e", "4:1 d|e"},
