@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
@@ -49,7 +50,8 @@ QWidget* TFormProperties::BuildTestPage() {
   for (QToolButton* button : {SpeedButtonTestLoad, SpeedButtonTestSave, SpeedButtonTestSaveAs,
                               SpeedButtonTest, SpeedButtonCrunch, SpeedButtonReset})
     row->addWidget(button);
-  row->addStretch(1);
+  LabelPreview = new QLabel(bar);
+  row->addWidget(LabelPreview, 1);
   OnClick(SpeedButtonTestLoad, &TFormProperties::SpeedButtonTestLoadClick);
   OnClick(SpeedButtonTestSave, &TFormProperties::SpeedButtonTestSaveClick);
   OnClick(SpeedButtonTestSaveAs, &TFormProperties::SpeedButtonTestSaveAsClick);
@@ -58,12 +60,24 @@ QWidget* TFormProperties::BuildTestPage() {
   OnClick(SpeedButtonReset, &TFormProperties::SpeedButtonResetClick);
   column->addWidget(bar);
 
-  MemoTest = new QPlainTextEdit(page);
+  // The sample on the left, the preview of its formatting on the right.
+  auto* sides = new QSplitter(Qt::Horizontal, page);
+  MemoTest = new QPlainTextEdit(sides);
   MemoTest->setFont(layout::SampleFont());
   MemoTest->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoTest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoTest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  column->addWidget(MemoTest, 1);
+  MemoTest->setPlaceholderText(
+      "Type or paste some Pascal here, or open a test file.\n\n"
+      "The preview beside it shows the sample formatted by the rules as they are now, a moment after "
+      "every change to the rules, the capitalisation list or the sample, and marks the lines that "
+      "changed. Click a word in the preview to see which rules acted on it.\n\n"
+      "Test (F5) formats the sample itself; Reset brings back the stored sample.");
+  sides->addWidget(MemoTest);
+  sides->addWidget(BuildPreview(sides));
+  sides->setStretchFactor(0, 1);
+  sides->setStretchFactor(1, 1);
+  column->addWidget(sides, 1);
   return page;
 }
 

@@ -1,5 +1,6 @@
 // The Rules page's grid: one rule per row, the new-rule row below them, the column editors,
 // and every edit of a cell carried into its rule.
+#include <optional>
 #include <utility>
 
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include "controls/ZolDialogs.h"
 #include "controls/ZolGeneralGrid.h"
 #include "controls/ZolImageList.h"
+#include "editor/RuleHistory.h"
 #include "editor/UnitPropertiesRuleDetail.h"
 #include "editor/UnitPropertiesRules.h"
 #include "platform/Error.h"
@@ -17,12 +19,13 @@
 namespace {
 
 // The grid's columns.
-// Column 0 is the drag handle and shows nothing.
+// Column 0 is the drag handle and shows the rule's number.
 constexpr int kColType = 1;
 constexpr int kColValue = 2;
 constexpr int kColAction = 3;
 constexpr int kColParm = 4;
 constexpr int kColStop = 5;
+// kColFired (6), the count on the sample, and column 0's rule number: UnitPropertiesRulesMarks.cpp.
 
 const QString kNewSection = QStringLiteral("<New>");
 
@@ -71,12 +74,12 @@ QFont GridFont() {
 void TRulesPage::BuildGrid(QWidget* parent) {
   ZolGeneralGridRules = new TZolGeneralGrid(parent);
   TZolGeneralGrid& grid = *ZolGeneralGridRules;
-  grid.SetColCount(6);
+  grid.SetColCount(7);
   grid.SetRowCount(2);
   grid.SetFixedCols(1);
   grid.SetFixedRows(1);
-  const int widths[] = {16, 160, 160, 160, 160, 40};
-  for (int col = 0; col < 6; ++col) grid.SetColWidths(col, widths[col]);
+  const int widths[] = {32, 160, 160, 160, 160, 40, 70};
+  for (int col = 0; col < 7; ++col) grid.SetColWidths(col, widths[col]);
   grid.SetNormalFont(GridFont());
   grid.SetErrorFont(GridFont());
   grid.setFont(GridFont());
@@ -104,6 +107,9 @@ void TRulesPage::BuildGrid(QWidget* parent) {
     const int index = value.toInt(&number);
     return number ? index : -1;
   };
+
+  grid.SetCellText(0, 0, "#");
+  grid.SetCellText(6, 0, "On sample");
 
   grid.OnSelectCell = [this](int col, int row, bool& canSelect) { ZolGeneralGridRulesSelectCell(col, row, canSelect); };
   grid.OnCellEditChange = [this](int col, int row, const QString& value) {
@@ -150,6 +156,7 @@ void TRulesPage::FillRuleRow(int i) {
   const int row = i + 1;
   if (i < 0 || i >= RuleCount()) {
     for (int col = kColType; col <= kColStop; ++col) grid.SetCellText(col, row, QString());
+    FillRuleMarks(i);
     return;
   }
   const tBeautifierRule& rule = CurrentSection()->Rules->GetRule(i);
@@ -169,6 +176,7 @@ void TRulesPage::FillRuleRow(int i) {
     grid.SetCellText(kColParm, row, QString());
   }
   grid.SetCellText(kColStop, row, rule.GetStop() ? "1" : "0");
+  FillRuleMarks(i);
 }
 
 void TRulesPage::FillRulesGrid() {
@@ -196,6 +204,8 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
   const int r = Row - 1;
   tBeautifierRuleBlock* section = CurrentSection();
   if (r < 0 || !section) return;
+  std::optional<tRuleHistory::tStep> step;
+  if (History) step.emplace(*History);
   const bool created = r >= RuleCount();
   if (created) {
     GrowRulesTo(r);
@@ -225,6 +235,7 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
         if (Value == kNewSection) {
           NewSectionPrompt(Col, Row);
         } else {
+          if (History) History->RecordSectionReference(*rule.RuleBlock);
           rule.SetSectionByName(Value.toStdU16String());
         }
       }
@@ -238,6 +249,7 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
 void TRulesPage::ZolGeneralGridRulesCellEditStart(int Col, int Row) {
   const tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
   cellEdit_ = {Col, Row, ruleSet.Modified(), ruleSet.RuleBlocks->SectionCount(), -1};
+  if (History) History->BreakMerge();  // what this cell takes is a step of its own
 }
 
 void TRulesPage::ZolGeneralGridRulesCellEditCancel(int Col, int Row) {
@@ -261,7 +273,9 @@ void TRulesPage::NewSectionPrompt(int Col, int Row) {
   tBeautifierRuleBlockArray& sections = *EnsureCurrentRuleSet().RuleBlocks;
   sections.SetMaxIndex(sections.MaxIndex() + 1);
   sections.GetSection(sections.MaxIndex()).SetName(name.toStdU16String());
-  CurrentSection()->Rules->GetRule(Row - 1).SetSectionByName(name.toStdU16String());
+  tBeautifierRule& rule = CurrentSection()->Rules->GetRule(Row - 1);
+  if (History) History->RecordSectionReference(*rule.RuleBlock);
+  rule.SetSectionByName(name.toStdU16String());
   ZolGeneralGridRules->SetCellText(Col, Row, name);
   if (QComboBox* combo = ZolGridEditorParm->ComboBox()) {
     combo->addItem(name);
@@ -286,6 +300,8 @@ void TRulesPage::ZolGeneralGridRulesSelectCell(int ACol, int ARow, bool&) {
   tBeautifierRuleBlock* section = CurrentSection();
   ShowRuleDetail(ARow);
   if (ACol != kColStop || r < 0 || !section) return;
+  std::optional<tRuleHistory::tStep> step;
+  if (History) step.emplace(*History);
   if (r >= RuleCount()) {
     GrowRulesTo(r);  // a new rule, with the stop flag it starts with
     FillRuleRow(ARow);
