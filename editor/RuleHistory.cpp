@@ -1,5 +1,6 @@
 #include "editor/RuleHistory.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "persistence/ZolFile.h"
@@ -33,6 +34,11 @@ std::vector<int> PathFromText(const String& text) {
 bool IsTyped(const tZolBaseProperty& property) {
   return !dynamic_cast<const tZolBooleanProperty*>(&property) &&
          !dynamic_cast<const tZolBaseEnumProperty*>(&property) && !dynamic_cast<const tZolPointer*>(&property);
+}
+
+bool IsSelectionOnly(const std::vector<tRuleHistory::tRecord>& step) {
+  return std::all_of(step.begin(), step.end(),
+                     [](const tRuleHistory::tRecord& r) { return r.Code == zc_SelStart || r.Code == zc_SelLength; });
 }
 
 }  // namespace
@@ -90,6 +96,15 @@ void tRuleHistory::Take(tZolBaseProperty& property, int code, const String& text
   }
   if (code == zc_ArraySize || code == zc_ActiveChild) return;
   tRecord record{PathOf(property), code, text, nullptr};
+  // An insert puts its new item in place by a move of its own: undoing the insert removes the
+  // item, and the move must not be undone as well.
+  const bool insertsMove = (code == zc_MoveTo || code == zc_MoveFrom) && insertMoves_ > 0 && record.Path == insertPath_;
+  insertMoves_ = insertsMove ? insertMoves_ - 1 : 0;
+  if (insertsMove) return;
+  if (code == zc_ItemInserted) {
+    insertMoves_ = 2;
+    insertPath_ = record.Path;
+  }
   if (code == zc_ItemDeleted)
     if (const auto* rules = dynamic_cast<const tBeautifierRuleList*>(&property)) {
       record.Removed = tZolBaseProperty::MakeRoot<tBeautifierRule>(String(u"Item"), nullptr);
@@ -104,32 +119,24 @@ void tRuleHistory::Take(tZolBaseProperty& property, int code, const String& text
 
 void tRuleHistory::Add(tRecord record, bool typed) {
   redo_.clear();
-  if (open_ > 0) {
-    if (!stepStarted_) undo_.emplace_back();
-    stepStarted_ = true;
-    undo_.back().push_back(std::move(record));
-    joinNext_ = false;
-    mergeable_ = false;
-    return;
-  }
   const bool selection = record.Code == zc_SelStart || record.Code == zc_SelLength;
-  if (!joinNext_) undo_.emplace_back();
-  joinNext_ = selection;
-  if (selection) {
-    undo_.back().push_back(std::move(record));
+  const bool continues = open_ > 0 ? stepStarted_ : joinNext_;
+  if (open_ > 0) stepStarted_ = true;
+  joinNext_ = open_ == 0 && selection;
+  // A value typed into the property that the step before typed into last: that step already
+  // holds an older value to go back to, so the typing goes on in it.
+  const auto typedBefore = [&](const tStepRecords& step) {
+    return typed && mergeable_ && !step.empty() && step.back().Code == zc_Value && step.back().Path == record.Path;
+  };
+  if (!continues) {
+    if (typedBefore(undo_.empty() ? tStepRecords() : undo_.back())) return;
+    undo_.emplace_back();
+  } else if (undo_.size() >= 2 && IsSelectionOnly(undo_.back()) && typedBefore(undo_[undo_.size() - 2])) {
+    undo_.pop_back();  // the memo's selection as it was is in the step before as well
     return;
-  }
-  // A value typed into the property that the step before typed into: that step already holds
-  // the value to go back to.
-  if (typed && mergeable_ && undo_.size() >= 2) {
-    const tStepRecords& before = undo_[undo_.size() - 2];
-    if (before.back().Code == zc_Value && before.back().Path == record.Path) {
-      undo_.pop_back();
-      return;
-    }
   }
   undo_.back().push_back(std::move(record));
-  mergeable_ = typed;
+  if (!selection) mergeable_ = typed;
 }
 
 void tRuleHistory::Undo() { Apply(undo_, redo_, tMode::Undoing); }

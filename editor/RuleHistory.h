@@ -70,13 +70,15 @@ class tRuleHistory {
   static std::vector<int> PathOf(const tZolBaseProperty& property);
   static tZolBaseProperty* Resolve(tZolBaseProperty& root, const std::vector<int>& path);
 
- private:
+  /// One change record, as the history keeps it.
   struct tRecord {
     std::vector<int> Path;
     int Code = 0;
     String Text;
     std::shared_ptr<tBeautifierRule> Removed;  // a deleted rule, to put back
   };
+
+ private:
   using tStepRecords = std::vector<tRecord>;
   enum class tMode { Recording, Undoing, Redoing };
 
@@ -95,6 +97,8 @@ class tRuleHistory {
   bool joinNext_ = false;   // the last step waits for the record its selection records lead
   bool mergeable_ = false;  // the last step is one typed value
   bool muted_ = false;      // the history's own repairs make no records
+  int insertMoves_ = 0;     // the move records that the last insert makes, still to come
+  std::vector<int> insertPath_;  // the array of the last insert
   std::vector<int> lastPath_;
   bool attached_ = true;
 };

@@ -40,13 +40,12 @@ TFormProperties::TFormProperties(tBeautifierCfgFile& configuration, QWidget* par
   BuildComponents();
   hookedRuleSet_->OnAfterLoad = [this](tZolFileProperty&, bool&, const String&) { RuleSetLoaded(); };
   history_ = std::make_unique<tRuleHistory>(*hookedRuleSet_);
+  BuildActions();
   history_->OnChange = [this] {
-    ActionUndo->setEnabled(history_->CanUndo());
-    ActionRedo->setEnabled(history_->CanRedo());
+    UpdateUndoActions();
     SchedulePreview();
   };
   RulesPage->History = history_.get();
-  BuildActions();
   FitScreen();
 }
 

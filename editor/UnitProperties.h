@@ -185,6 +185,7 @@ class TFormProperties : public QDialog {
   void UpdatePreview();
   /// Undo or redo has changed the rule set: the pages show it as it is now.
   void ShowUndone();
+  void UpdateUndoActions();
   /// Ctrl+Z in these edits undoes the rule set's edits rather than the edit's own typing.
   void ForwardUndoKeys(QWidget* edit);
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -50,7 +50,13 @@ void TFormProperties::RedoClick() {
   ShowUndone();
 }
 
+void TFormProperties::UpdateUndoActions() {
+  ActionUndo->setEnabled(History().CanUndo());
+  ActionRedo->setEnabled(History().CanRedo());
+}
+
 void TFormProperties::ShowUndone() {
+  UpdateUndoActions();
   RulesPage->ShowRuleSetAgain(History().LastPath());
   SchedulePreview();
 }

@@ -72,6 +72,7 @@ TRulesPage::TRulesPage(QWidget* parent) : QWidget(parent) {
   BuildGrid(pane);
   left->addWidget(ZolGeneralGridRules, 1);
   left->addWidget(ListFound);
+  BuildDeleteKey();
   RuleDetail = new TRuleDetailPane(pane);
   RuleDetail->ShowRuleSet(&EnsureCurrentRuleSet());
   left->addWidget(RuleDetail);

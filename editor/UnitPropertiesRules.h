@@ -211,6 +211,7 @@ class TRulesPage : public QWidget {
   /// The row's rule number (column 0) and its count on the sample or its hider (the last column).
   void FillRuleMarks(int i);
   QWidget* BuildFindBox(QWidget* parent);
+  void BuildDeleteKey();
 
   tCellEdit cellEdit_;
   std::map<tRulePlace, int> fired_;

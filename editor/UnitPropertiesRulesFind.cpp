@@ -52,13 +52,15 @@ QWidget* TRulesPage::BuildFindBox(QWidget* parent) {
   const auto show = [this](QListWidgetItem* item) { Guarded(this, [&] { ListFoundActivated(ListFound->row(item)); }); };
   connect(ListFound, &QListWidget::itemClicked, this, show);
   connect(ListFound, &QListWidget::itemActivated, this, show);
+  return EditFind;
+}
 
+void TRulesPage::BuildDeleteKey() {
   ActionDeleteRule = new QAction("Delete the rule", ZolGeneralGridRules);
   ActionDeleteRule->setShortcut(QKeySequence::Delete);
   ActionDeleteRule->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   ZolGeneralGridRules->addAction(ActionDeleteRule);
   connect(ActionDeleteRule, &QAction::triggered, this, [this] { Guarded(this, [this] { DeleteSelectedRule(); }); });
-  return EditFind;
 }
 
 void TRulesPage::EditFindChange() {

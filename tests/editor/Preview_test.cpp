@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTreeWidget>
 
 #include "controls/ZolGeneralGrid.h"

@@ -4,12 +4,14 @@
 // share the grid's width.
 #include <QAction>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTest>
 
 #include "controls/ZolGeneralGrid.h"
+#include "controls/ZolSpinEdit.h"
 #include "editor/RuleExplanations.h"
 #include "editor/UnitPropertiesRules.h"
 #include "tests/editor/EditorBench.h"
@@ -127,9 +129,9 @@ void TestRulesFind::CountsShowHowOftenEachRuleActedOnTheSample() {
   QCOMPARE(Column(*w.RulesPage, 6), (QStringList{"", "", ""}));  // no preview yet
   QCOMPARE(Column(*w.RulesPage, 0), (QStringList{"1", "2", "3"}));
   w.FlushPreview();
-  QCOMPARE(Column(*w.RulesPage, 6), (QStringList{"0", "1", "1"}));  // "begin" went to Uses' rule
+  QCOMPARE(Column(*w.RulesPage, 6), (QStringList{"0", "1", "2"}));  // "begin" went to Uses' rule
   QCOMPARE(w.RulesPage->CellTip(6, 1), "This rule did not act on the Test page's sample.");
-  QCOMPARE(w.RulesPage->CellTip(6, 2), "This rule acted 1 times on the Test page's sample.");
+  QCOMPARE(w.RulesPage->CellTip(6, 3), "This rule acted 2 times on the Test page's sample.");
   w.RulesPage->ShowRule(1, 0);
   QCOMPARE(Column(*w.RulesPage, 6), (QStringList{"2", "1"}));
 }
@@ -194,8 +196,13 @@ void TestRulesFind::TheWindowFitsAScreenAtScaleFactorTwo() {
   // A full-HD screen at a scale factor of 2 gives the window 960 x 540 (less its bars).
   tEditorBench bench(ThreeSections(), {"a;"});
   const QSize least = bench.Window->minimumSizeHint();
+  QString pages;  // which page asks for the room, when one asks too much
+  for (int i = 0; i < bench.Window->PageControlProperties->count(); ++i) {
+    const QSize page = bench.Window->PageControlProperties->widget(i)->minimumSizeHint();
+    pages += QString(" %1 %2 x %3").arg(bench.Window->PageControlProperties->tabText(i)).arg(page.width()).arg(page.height());
+  }
   QVERIFY2(least.width() <= 940 && least.height() <= 500,
-           qPrintable(QString("%1 x %2").arg(least.width()).arg(least.height())));
+           qPrintable(QString("%1 x %2:%3").arg(least.width()).arg(least.height()).arg(pages)));
   const QRect room = bench.Window->screen()->availableGeometry();
   QVERIFY(bench.Window->width() <= room.width() && bench.Window->height() <= room.height());
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 #include "controls/ZolGeneralGrid.h"
@@ -24,7 +25,8 @@ std::string TwoSections() {
                     {{"Name_Or_Label", "begin", "Line_After", 1},
                      {"Maths_Symbol", ":=", "Space_Before", 1, false},
                      {"Name_Or_Label", "uses", "Change_Section", 0, true, "Uses"}}},
-                   {"Uses", 4, {{"Other", ";", "Exit_Subsection", 1}}}},
+                   {"Uses", 4, {{"Other", ";", "Exit_Subsection", 1}}},
+                   {"Case", 0, {}}},
                   {"Begin", "End"});
 }
 
@@ -71,10 +73,7 @@ const tEditCase kEdits[] = {
        bool select = true;
        page.ZolGeneralGridRulesSelectCell(5, 2, select);
      }},
-    {"a section chosen", [](tEditorBench&, TRulesPage& page) {
-       page.ZolGeneralGridRulesCellEditChange(3, 1, "Change Section");
-       page.ZolGeneralGridRulesCellEditChange(4, 1, "Uses");
-     }},
+    {"a section chosen", [](tEditorBench&, TRulesPage& page) { page.ZolGeneralGridRulesCellEditChange(4, 3, "Case"); }},
     {"a new section made with <New>", [](tEditorBench& bench, TRulesPage& page) {
        bench.Dialogs.InputAnswers = {QString("Record")};
        page.ZolGeneralGridRulesCellEditChange(4, 3, "<New>");
