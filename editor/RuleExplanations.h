@@ -1,6 +1,6 @@
 // RuleExplanations: what every action, every token type, "Stop" and "Unit Indent" mean, in plain
 // words with a small example of Pascal before and after, from one table. The Rules page's
-// tooltips, its drop-down lists and the Test page's list of rules show these texts.
+// tooltips and the Test page's list of rules show these texts.
 #pragma once
 
 #include <QString>

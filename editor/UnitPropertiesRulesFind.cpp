@@ -15,12 +15,12 @@
 #include "controls/ZolGuard.h"
 #include "editor/RuleHistory.h"
 #include "editor/UnitPropertiesRules.h"
+#include "editor/UnitPropertiesRulesColumns.h"
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
 namespace {
 
-constexpr int kColValue = 2;
 constexpr int kMostFound = 500;
 
 QString Q(const String& text) { return QString::fromStdU16String(text); }

@@ -13,19 +13,12 @@
 #include "editor/RuleHistory.h"
 #include "editor/UnitPropertiesRuleDetail.h"
 #include "editor/UnitPropertiesRules.h"
+#include "editor/UnitPropertiesRulesColumns.h"
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
 namespace {
 
-// The grid's columns.
-// Column 0 is the drag handle and shows the rule's number.
-constexpr int kColType = 1;
-constexpr int kColValue = 2;
-constexpr int kColAction = 3;
-constexpr int kColParm = 4;
-constexpr int kColStop = 5;
-// kColFired (6), the count on the sample, and column 0's rule number: UnitPropertiesRulesMarks.cpp.
 
 const QString kNewSection = QStringLiteral("<New>");
 
@@ -74,12 +67,12 @@ QFont GridFont() {
 void TRulesPage::BuildGrid(QWidget* parent) {
   ZolGeneralGridRules = new TZolGeneralGrid(parent);
   TZolGeneralGrid& grid = *ZolGeneralGridRules;
-  grid.SetColCount(7);
+  grid.SetColCount(kColCount);
   grid.SetRowCount(2);
   grid.SetFixedCols(1);
   grid.SetFixedRows(1);
   const int widths[] = {32, 160, 160, 160, 160, 40, 70};
-  for (int col = 0; col < 7; ++col) grid.SetColWidths(col, widths[col]);
+  for (int col = 0; col < kColCount; ++col) grid.SetColWidths(col, widths[col]);
   grid.SetNormalFont(GridFont());
   grid.SetErrorFont(GridFont());
   grid.setFont(GridFont());
@@ -108,8 +101,8 @@ void TRulesPage::BuildGrid(QWidget* parent) {
     return number ? index : -1;
   };
 
-  grid.SetCellText(0, 0, "#");
-  grid.SetCellText(6, 0, "On sample");
+  grid.SetCellText(kColNumber, 0, "#");  // the rule's number (UnitPropertiesRulesMarks.cpp)
+  grid.SetCellText(kColFired, 0, "On sample");
 
   grid.OnSelectCell = [this](int col, int row, bool& canSelect) { ZolGeneralGridRulesSelectCell(col, row, canSelect); };
   grid.OnCellEditChange = [this](int col, int row, const QString& value) {

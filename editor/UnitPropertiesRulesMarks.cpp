@@ -9,18 +9,11 @@
 #include "controls/ZolGeneralGrid.h"
 #include "editor/RuleExplanations.h"
 #include "editor/UnitPropertiesRules.h"
+#include "editor/UnitPropertiesRulesColumns.h"
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
 namespace {
-
-constexpr int kColNumber = 0;
-constexpr int kColType = 1;
-constexpr int kColValue = 2;
-constexpr int kColAction = 3;
-constexpr int kColParm = 4;
-constexpr int kColStop = 5;
-constexpr int kColFired = 6;
 
 /// Whether every token that rule b matches is matched by rule a as well, as far as can be told
 /// without trying texts: a is "*", or has b's very value, or b is a plain word that a matches.
