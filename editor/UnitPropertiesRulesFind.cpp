@@ -102,6 +102,7 @@ void TRulesPage::ShowRule(int section, int rule) {
   ShowCurrentSection();
   if (rule < 0 || rule >= RuleCount()) return;
   ZolGeneralGridRules->SetCurrentCell(kColValue, rule + 1);
+  ZolGeneralGridRules->scrollTo(ZolGeneralGridRules->model()->index(rule + 1, kColValue), QAbstractItemView::PositionAtCenter);
   ZolGeneralGridRules->setFocus(Qt::OtherFocusReason);
 }
 
