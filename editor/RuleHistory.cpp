@@ -82,6 +82,13 @@ void tRuleHistory::Clear() {
   mergeable_ = false;
 }
 
+void tRuleHistory::ForgetSince(int count) {
+  if (count >= 0 && count < int(undo_.size())) undo_.resize(size_t(count));
+  joinNext_ = false;
+  mergeable_ = false;
+  if (OnChange) OnChange();
+}
+
 void tRuleHistory::RecordSectionReference(tZolPointer& reference) {
   const tZolBaseProperty* target = reference.Target();
   Take(reference, kReferenceRecord, target ? PathText(PathOf(*target)) : String());

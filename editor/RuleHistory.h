@@ -45,6 +45,11 @@ class tRuleHistory {
   void Clear();
   /// The next typed value starts a step of its own.
   void BreakMerge() { mergeable_ = false; }
+  /// How many steps undo can go back.
+  int StepCount() const { return int(undo_.size()); }
+  /// Forgets the steps after the first count, which the caller has already taken back by itself
+  /// (an edit cancelled with Esc).
+  void ForgetSince(int count);
 
   /// Before a rule's section reference changes: records its target as it is.
   void RecordSectionReference(tZolPointer& reference);

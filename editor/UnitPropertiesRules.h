@@ -207,6 +207,7 @@ class TRulesPage : public QWidget {
     bool RuleSetWasModified = false;
     int Sections = 0;
     int MadeRule = -1;  // the rule its first keystroke made in the new-rule row
+    int HistorySteps = -1;  // the history's steps before the edit
   };
   /// The row's rule number (column 0) and its count on the sample or its hider (the last column).
   void FillRuleMarks(int i);

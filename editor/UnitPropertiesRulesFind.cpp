@@ -28,13 +28,27 @@ QString Q(const String& text) { return QString::fromStdU16String(text); }
 /// What a search looks through, and what a result shows: the rule in one line.
 QString RuleLine(const tBeautifierRule& rule, int number) {
   QString parm;
-  if (rule.GetAction() >= ra_Change_Section && rule.GetAction() <= ra_Change_Subsection)
+  if (NeedsSection(rule.GetAction()))
     parm = Q(rule.GetSectionName());
   else if (rule.GetAction() != ra_None)
     parm = Q(rule.RuleActionParm->GetValue());
-  return QString("%1  %2  \"%3\"  %4 %5")
-      .arg(QString::number(number), Q(rule.GetRuleTypeText()), Q(rule.GetRuleValue()), Q(rule.GetActionText()), parm)
-      .trimmed();
+  QString line = QString("%1  %2  \"%3\"  %4 %5")
+                     .arg(QString::number(number), Q(rule.GetRuleTypeText()), Q(rule.GetRuleValue()),
+                          Q(rule.GetActionText()), parm)
+                     .trimmed();
+  // The conditions and flags of the rule language's second edition, where a rule has them.
+  const auto add = [&line](const auto* field) {
+    if (field && field->IsSet()) line += "  " + Q(field->Name()) + " " + Q(field->GetValue());
+  };
+  add(rule.PreviousType);
+  add(rule.PreviousValue);
+  add(rule.NextType);
+  add(rule.NextValue);
+  add(rule.LinePosition);
+  add(rule.SameLine);
+  add(rule.DispatchAgain);
+  add(rule.BeforeComments);
+  return line;
 }
 
 }  // namespace

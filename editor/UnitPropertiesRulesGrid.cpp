@@ -241,7 +241,7 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
 
 void TRulesPage::ZolGeneralGridRulesCellEditStart(int Col, int Row) {
   const tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
-  cellEdit_ = {Col, Row, ruleSet.Modified(), ruleSet.RuleBlocks->SectionCount(), -1};
+  cellEdit_ = {Col, Row, ruleSet.Modified(), ruleSet.RuleBlocks->SectionCount(), -1, History ? History->StepCount() : -1};
   if (History) History->BreakMerge();  // what this cell takes is a step of its own
 }
 
@@ -255,6 +255,10 @@ void TRulesPage::ZolGeneralGridRulesCellEditCancel(int Col, int Row) {
   }
   tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
   if (!edit.RuleSetWasModified && ruleSet.RuleBlocks->SectionCount() == edit.Sections) ruleSet.SetModified(false);
+  // What the edit did is taken back: nothing of it is left to undo (a new section that it made
+  // stays, as it stays in the rule set).
+  if (History && edit.HistorySteps >= 0 && ruleSet.RuleBlocks->SectionCount() == edit.Sections)
+    History->ForgetSince(edit.HistorySteps);
 }
 
 void TRulesPage::NewSectionPrompt(int Col, int Row) {

@@ -39,7 +39,10 @@ int TRulesPage::HiddenBy(int i) const {
   if (rule.GetRuleType() < 0) return -1;
   for (int j = 0; j < i; ++j) {
     const tBeautifierRule& before = section->Rules->GetRule(j);
-    if (before.GetStop() && before.GetRuleType() == rule.GetRuleType() && Covers(before, rule)) return j;
+    // A rule with conditions may not hold for a token that it matches, and then does not stop it.
+    if (before.GetStop() && !before.HasConditions() && before.GetRuleType() == rule.GetRuleType() &&
+        Covers(before, rule))
+      return j;
   }
   return -1;
 }
@@ -54,14 +57,15 @@ void TRulesPage::FillRuleMarks(int i) {
   }
   grid.SetCellText(kColNumber, row, QString::number(row));
   QString fired;
-  if (const int hider = HiddenBy(i); hider >= 0) {
+  const int hider = HiddenBy(i);
+  if (hider >= 0) {
     fired = "hidden by " + QString::number(hider + 1);
   } else if (firedKnown_) {
     const auto count = fired_.find({TabControlRules->currentIndex(), i});
     fired = QString::number(count == fired_.end() ? 0 : count->second);
   }
   grid.SetCellText(kColFired, row, fired);
-  grid.SetCellError(kColFired, row, HiddenBy(i) >= 0);
+  grid.SetCellError(kColFired, row, hider >= 0);
 }
 
 void TRulesPage::ShowFired(const std::map<tRulePlace, int>& fired) {

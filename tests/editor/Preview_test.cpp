@@ -135,7 +135,10 @@ void TestPreview::ARunThatFailsShowsItsMessage() {
   tEditorBench bench(RuleText({{"Global", 2, {{"Other", ";", "Exit_Subsection", 1}}}}), {"a;"});
   TFormProperties& w = *bench.Window;
   w.FlushPreview();
-  QCOMPARE(w.LabelPreview->text(), "The rules stop here: List index out of bounds (-1)");
+  // The rule file's line of the rule that failed, as the command line names it.
+  QVERIFY2(w.LabelPreview->text().startsWith("The rules stop here: ") &&
+               w.LabelPreview->text().endsWith("rules.tvx:9: List index out of bounds (-1)"),
+           qPrintable(w.LabelPreview->text()));
   QCOMPARE(PreviewText(w), "a;");  // the sample, as it is
   QVERIFY(bench.Dialogs.Errors.isEmpty());  // no message box while typing
 }

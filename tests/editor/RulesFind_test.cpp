@@ -25,7 +25,7 @@ std::string ThreeSections() {
                      {"Name_Or_Label", "uses", "Change_Section", 0, true, "Uses"},
                      {"Other", ";", "Line_After", 1}}},
                    {"Uses", 4, {{"Other", ",", "Space_After", 1}, {"Name_Or_Label", "begin", "Exit_Subsection", 1}}},
-                   {"Case", 0, {{"Name_Or_Label", "of", "Change_Indent_After", 1}}}});
+                   {"Case", 0, {TestRule("Name_Or_Label", "of", "Change_Indent_After", 1).Position("First")}}});
 }
 
 QStringList Found(const TRulesPage& page) {
@@ -81,7 +81,9 @@ void TestRulesFind::SearchFindsRulesInEverySectionAndShowsThem() {
 
   // A result shows its rule, selected.
   page.EditFind->setText("indent");
-  QCOMPARE(Found(page), QStringList{"Case:  1  Name Or Label  \"of\"  Change Indent After 1"});
+  QCOMPARE(Found(page), QStringList{"Case:  1  Name Or Label  \"of\"  Change Indent After 1  Line Position lp_First"});
+  page.EditFind->setText("line position first");  // the conditions count as well
+  QCOMPARE(Found(page).size(), 1);
   QTest::mouseClick(page.ListFound->viewport(), Qt::LeftButton, {},
                     page.ListFound->visualItemRect(page.ListFound->item(0)).center());
   QCOMPARE(page.TabControlRules->currentIndex(), 2);
@@ -92,7 +94,7 @@ void TestRulesFind::SearchFindsRulesInEverySectionAndShowsThem() {
 }
 
 void TestRulesFind::RulesThatCanNeverActAreMarked_data() {
-  QTest::addColumn<QString>("first");  // type|value|stop of the rule before
+  QTest::addColumn<QString>("first");  // type|value|stop[|line position] of the rule before
   QTest::addColumn<QString>("second");
   QTest::addColumn<QString>("mark");   // the second rule's mark
   QTest::newRow("a star with Stop hides all") << "Name_Or_Label|*|1" << "Name_Or_Label|begin|1" << "hidden by 1";
@@ -103,6 +105,7 @@ void TestRulesFind::RulesThatCanNeverActAreMarked_data() {
   QTest::newRow("another type") << "Other|*|1" << "Name_Or_Label|begin|1" << "";
   QTest::newRow("a pattern that takes only some words") << "Name_Or_Label|beg*|1" << "Name_Or_Label|b*|1" << "";
   QTest::newRow("a word that the pattern misses") << "Name_Or_Label|end*|1" << "Name_Or_Label|begin|1" << "";
+  QTest::newRow("a condition may not hold") << "Name_Or_Label|*|1|First" << "Name_Or_Label|begin|1" << "";
 }
 
 void TestRulesFind::RulesThatCanNeverActAreMarked() {
@@ -111,7 +114,9 @@ void TestRulesFind::RulesThatCanNeverActAreMarked() {
   QFETCH(QString, mark);
   const auto rule = [](const QString& text) {
     const QStringList parts = text.split(u'|');
-    return TestRule(parts[0].toStdString(), parts[1].toStdString(), "Space_Before", 1, parts[2] == "1");
+    TestRule made(parts[0].toStdString(), parts[1].toStdString(), "Space_Before", 1, parts[2] == "1");
+    if (parts.size() > 3) made.Position(parts[3].toStdString());  // a condition on the line
+    return made;
   };
   tEditorBench bench(RuleText({{"Global", 2, {rule(first), rule(second)}}}), {""});
   TRulesPage& page = *bench.Window->RulesPage;
@@ -203,8 +208,11 @@ void TestRulesFind::TheWindowFitsAScreenAtScaleFactorTwo() {
   }
   QVERIFY2(least.width() <= 940 && least.height() <= 500,
            qPrintable(QString("%1 x %2:%3").arg(least.width()).arg(least.height()).arg(pages)));
+  // The window takes no more than the screen's room, or than its least size where the room is
+  // smaller still (the test platform's screen is 800 x 600).
   const QRect room = bench.Window->screen()->availableGeometry();
-  QVERIFY(bench.Window->width() <= room.width() && bench.Window->height() <= room.height());
+  QVERIFY(bench.Window->width() <= std::max(room.width(), least.width()));
+  QVERIFY(bench.Window->height() <= std::max(room.height(), least.height()));
 }
 
 void TestRulesFind::TheTestFileDialogOffersEveryPascalExtension() {

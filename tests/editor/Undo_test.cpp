@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
@@ -14,6 +15,7 @@
 #include "controls/ZolGeneralGrid.h"
 #include "controls/ZolSpinEdit.h"
 #include "editor/RuleHistory.h"
+#include "editor/UnitPropertiesRuleDetail.h"
 #include "editor/UnitPropertiesRules.h"
 #include "tests/editor/EditorBench.h"
 #include "tests/rules/RuleText.h"
@@ -38,12 +40,16 @@ QString State(const tBeautifierFile& ruleSet) {
     state << Q(section.GetName()) + " (" + Q(section.UnitIndent->GetValue()) + "):";
     for (int r = 0; r < section.Rules->RuleCount(); ++r) {
       const tBeautifierRule& rule = section.Rules->GetRule(r);
-      state << QStringList{Q(rule.GetRuleTypeText()), Q(rule.GetRuleValue()), Q(rule.GetActionText()),
-                           Q(rule.RuleActionParm->GetValue()), rule.GetStop() ? "stop" : "", Q(rule.GetSectionName())}
-                   .join(u'|');
+      QStringList fields{Q(rule.GetRuleTypeText()), Q(rule.GetRuleValue()),   Q(rule.GetActionText()),
+                         Q(rule.RuleActionParm->GetValue()), rule.GetStop() ? "stop" : "", Q(rule.GetSectionName())};
+      for (const tZolBaseProperty* condition :
+           {static_cast<const tZolBaseProperty*>(rule.PreviousValue), static_cast<const tZolBaseProperty*>(rule.DispatchAgain)})
+        fields << Q(condition->GetValue());
+      state << fields.join(u'|');
     }
   }
   state << "Capitalisation: " + Joined(*ruleSet.Capitalisation);
+  state << "Language: " + Q(ruleSet.RuleLanguage->GetValue());
   return state.join(u'\n');
 }
 
@@ -103,6 +109,15 @@ const tEditCase kEdits[] = {
        page.TabControlRules->setCurrentIndex(1);
        page.ZolGeneralGridRulesDragDrop(RowAt(page, 1));
      }},
+    {"a condition typed in the rule's detail", [](tEditorBench&, TRulesPage& page) {
+       page.ShowRule(0, 1);
+       for (const char* typed : {"x", "x*"}) page.RuleDetail->EditPreviousValue->setText(typed);
+     }},
+    {"a flag ticked in the rule's detail", [](tEditorBench&, TRulesPage& page) {
+       page.ShowRule(0, 2);
+       page.RuleDetail->CheckBoxDispatchAgain->setChecked(true);
+     }},
+    {"the rule language chosen", [](tEditorBench&, TRulesPage& page) { page.RuleDetail->CheckBoxRuleLanguage2->setChecked(true); }},
     {"capitalisation typed", [](tEditorBench& bench, TRulesPage&) {
        bench.Window->MemoCapitalisation->moveCursor(QTextCursor::End);
        for (const char* typed : {"\n", "U", "s", "e", "s"}) bench.Window->MemoCapitalisation->insertPlainText(typed);
@@ -116,6 +131,7 @@ class TestUndo : public QObject {
  private slots:
   void EveryKindOfEditIsOneStepToUndoAndRedo();
   void StepsGoBackInTurnAndANewEditForgetsRedo();
+  void EscLeavesNothingToUndo();
   void ReadingARuleFileStartsAfresh();
   void TheKeysReachTheWindowsUndo();
 };
@@ -182,6 +198,25 @@ void TestUndo::StepsGoBackInTurnAndANewEditForgetsRedo() {
   QVERIFY(!w.ActionRedo->isEnabled());
   w.ActionUndo->trigger();
   QCOMPARE(State(bench.RuleSet()), one);
+}
+
+void TestUndo::EscLeavesNothingToUndo() {
+  tEditorBench bench(TwoSections(), {"a;"});
+  TFormProperties& w = *bench.Window;
+  TRulesPage& page = *w.RulesPage;
+  w.PageControlProperties->setCurrentWidget(w.TabSheetRules);
+  page.ZolGeneralGridRulesCellEditChange(3, 1, "None");  // one step before
+  const QString before = State(bench.RuleSet());
+  for (int row : {4, 2}) {  // the new-rule row, then a rule's own row
+    page.ZolGeneralGridRulesCellEditStart(2, row);
+    page.ZolGeneralGridRulesCellEditChange(2, row, "x");
+    page.ZolGeneralGridRulesCellEditChange(2, row, row == 4 ? "" : ":=");  // Esc types the old text back
+    page.ZolGeneralGridRulesCellEditCancel(2, row);
+    QCOMPARE(State(bench.RuleSet()), before);
+  }
+  w.ActionUndo->trigger();  // the step before the cancelled edits
+  QCOMPARE(page.ZolGeneralGridRules->GetCellText(3, 1), "Line After");
+  QVERIFY(!w.ActionUndo->isEnabled());
 }
 
 void TestUndo::ReadingARuleFileStartsAfresh() {
