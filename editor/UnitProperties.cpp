@@ -1,12 +1,15 @@
 // The window as a whole: its bars, its pages, its show handler and its life cycle.
 #include "editor/UnitProperties.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
@@ -18,6 +21,7 @@
 #include "controls/ZolGuard.h"
 #include "controls/ZolRegistry.h"
 #include "controls/ZolSaveDialog.h"
+#include "editor/RuleHistory.h"
 #include "editor/UnitPropertiesLayout.h"
 #include "editor/UnitPropertiesRules.h"
 #include "rules/UnitFile.h"
@@ -35,9 +39,23 @@ TFormProperties::TFormProperties(tBeautifierCfgFile& configuration, QWidget* par
   BuildButtonBar();
   BuildComponents();
   hookedRuleSet_->OnAfterLoad = [this](tZolFileProperty&, bool&, const String&) { RuleSetLoaded(); };
+  history_ = std::make_unique<tRuleHistory>(*hookedRuleSet_);
+  BuildActions();
+  history_->OnChange = [this] {
+    UpdateUndoActions();
+    SchedulePreview();
+  };
+  RulesPage->History = history_.get();
+  FitScreen();
 }
 
 TFormProperties::~TFormProperties() {
+  RulesPage->History = nullptr;
+  // A rule set that went before the window keeps no handler to take back.
+  if (CurrentRuleSet() == hookedRuleSet_)
+    history_.reset();
+  else
+    history_->Detach();
   // The history writes itself when the registry component goes, after this.
   Guarded(nullptr, [&] { ZolRegistryMain->AddToHistory(testFileName_); });
   configuration_.RuleFile->BindEdit(nullptr);
@@ -47,6 +65,14 @@ TFormProperties::~TFormProperties() {
     hookedRuleSet_->Comments->BindMemo(nullptr);
     hookedRuleSet_->OnAfterLoad = nullptr;
   }
+}
+
+void TFormProperties::FitScreen() {
+  const QScreen* shown = screen();
+  if (!shown) return;
+  const QRect room = shown->availableGeometry();
+  // The frame takes a little of the room as well.
+  resize(std::min(1026, room.width() - 16), std::min(629, room.height() - 48));
 }
 
 void TFormProperties::BuildRuleFileBar() {
@@ -109,7 +135,8 @@ void TFormProperties::BuildComponents() {
   ZolRegistryMain->SetKey("Talvex Beautifier");
 
   OpenDialogTest.DefaultExt = "pas";
-  OpenDialogTest.Filter = "PAS File|*.pas";
+  OpenDialogTest.Filter =
+      "Pascal files (*.pas *.pp *.p *.inc *.dpr *.lpr *.dpk)|*.pas;*.pp;*.p;*.inc;*.dpr;*.lpr;*.dpk|All files (*)|*";
   SaveDialogTest = OpenDialogTest;
   SaveDialogTest.OverwritePrompt = true;
 
@@ -147,6 +174,7 @@ void TFormProperties::FormShow() {
   SpeedButtonReset->setEnabled(false);
   MemoTest->setFocus();
   ruleFileShown_ = configuration_.RuleFile->GetValue();
+  SchedulePreview();
 }
 
 // The configuration counts by what the user can change in it here, not by its modified flag: a

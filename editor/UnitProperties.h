@@ -19,9 +19,16 @@
 #include <memory>
 
 #include "controls/ZolDialogs.h"
+#include "editor/SampleRun.h"
 #include "platform/Strings.h"
 
+class QAction;
+class QLabel;
 class QLineEdit;
+class QTimer;
+class QTreeWidget;
+class TPreviewMemo;
+class tRuleHistory;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
@@ -88,6 +95,27 @@ class TFormProperties : public QDialog {
   /// Full path of the test file last opened or saved; empty until then.
   const QString& TestFileName() const { return testFileName_; }
 
+  // Live preview (UnitPropertiesPreview.cpp) ---------------------------------------------------
+  /// Formats the sample again once the edits of the rules, the capitalisation list or the sample
+  /// pause for kPreviewPause milliseconds.
+  void SchedulePreview();
+  /// Whether a preview waits for the pause to end.
+  bool PreviewPending() const;
+  /// Runs a waiting preview now, as the end of the pause would.
+  void FlushPreview();
+  /// The last preview's run.
+  const tSampleRun& Preview() const { return preview_; }
+  /// Lists the rules that acted on the preview's token at line and column (from 0).
+  void ShowRulesAt(int line, int column);
+  /// Shows, selected on the Rules page, the rule of a row of ListRulesActed.
+  void ListRulesActedDoubleClick(int row);
+  static constexpr int kPreviewPause = 300;
+
+  // Undo and redo of the rule set's edits ------------------------------------------------------
+  void UndoClick();
+  void RedoClick();
+  tRuleHistory& History() const { return *history_; }
+
   // The window's controls, named as the product names them --------------------------------------
   QLineEdit* EditTVXfile = nullptr;
   QToolButton* SpeedButtonTVXLoad = nullptr;
@@ -108,6 +136,16 @@ class TFormProperties : public QDialog {
   QToolButton* SpeedButtonCrunch = nullptr;
   QToolButton* SpeedButtonReset = nullptr;
   QPlainTextEdit* MemoTest = nullptr;
+  /// The sample formatted by the rules in memory, the lines they changed marked.
+  TPreviewMemo* MemoPreview = nullptr;
+  /// The rules that acted on the token clicked in the preview.
+  QTreeWidget* ListRulesActed = nullptr;
+  /// What the preview shows: the lines changed, or the message of a run that failed.
+  QLabel* LabelPreview = nullptr;
+  QAction* ActionUndo = nullptr;     // Ctrl+Z
+  QAction* ActionRedo = nullptr;     // Ctrl+Shift+Z, Ctrl+Y
+  QAction* ActionTest = nullptr;     // F5
+  QAction* ActionSaveRules = nullptr;  // Ctrl+S
   QPlainTextEdit* MemoCapitalisationNotes = nullptr;
   QPlainTextEdit* MemoCapitalisation = nullptr;
   QPlainTextEdit* MemoComments = nullptr;
@@ -117,6 +155,10 @@ class TFormProperties : public QDialog {
   TZolSaveDialog* ZolSaveDialogTVX = nullptr;
   tZolFileDialogSettings OpenDialogTest;
   tZolFileDialogSettings SaveDialogTest;
+
+ signals:
+  /// The preview shows a new run.
+  void PreviewUpdated();
 
  protected:
   /// The show handler: the Test page comes first and the controls are bound to the properties.
@@ -135,6 +177,18 @@ class TFormProperties : public QDialog {
   QWidget* BuildNotesPage();
   QWidget* BuildCommentsPage();
   void BuildComponents();
+  void BuildActions();
+  /// The window's size, 1026 x 629, or the screen's room where that is less (a screen at a
+  /// scale factor of 2 has half its pixels' room).
+  void FitScreen();
+  QWidget* BuildPreview(QWidget* parent);
+  void UpdatePreview();
+  /// Undo or redo has changed the rule set: the pages show it as it is now.
+  void ShowUndone();
+  void UpdateUndoActions();
+  /// Ctrl+Z in these edits undoes the rule set's edits rather than the edit's own typing.
+  void ForwardUndoKeys(QWidget* edit);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   /// Connects a button's click to a handler run inside the guard.
   void OnClick(QToolButton* button, void (TFormProperties::*handler)());
   void FormShow();
@@ -159,4 +213,7 @@ class TFormProperties : public QDialog {
   QString testFileName_;
   String ruleFileShown_;  // the configuration's rule file when the window was shown
   TFormFileNotSaved* notSavedPrompt_ = nullptr;  // made on first need, a child of the window
+  std::unique_ptr<tRuleHistory> history_;
+  QTimer* previewTimer_ = nullptr;
+  tSampleRun preview_;
 };

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
@@ -49,7 +51,8 @@ QWidget* TFormProperties::BuildTestPage() {
   for (QToolButton* button : {SpeedButtonTestLoad, SpeedButtonTestSave, SpeedButtonTestSaveAs,
                               SpeedButtonTest, SpeedButtonCrunch, SpeedButtonReset})
     row->addWidget(button);
-  row->addStretch(1);
+  LabelPreview = new QLabel(bar);
+  row->addWidget(LabelPreview, 1);
   OnClick(SpeedButtonTestLoad, &TFormProperties::SpeedButtonTestLoadClick);
   OnClick(SpeedButtonTestSave, &TFormProperties::SpeedButtonTestSaveClick);
   OnClick(SpeedButtonTestSaveAs, &TFormProperties::SpeedButtonTestSaveAsClick);
@@ -58,12 +61,24 @@ QWidget* TFormProperties::BuildTestPage() {
   OnClick(SpeedButtonReset, &TFormProperties::SpeedButtonResetClick);
   column->addWidget(bar);
 
-  MemoTest = new QPlainTextEdit(page);
+  // The sample on the left, the preview of its formatting on the right.
+  auto* sides = new QSplitter(Qt::Horizontal, page);
+  MemoTest = new QPlainTextEdit(sides);
   MemoTest->setFont(layout::SampleFont());
   MemoTest->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoTest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoTest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  column->addWidget(MemoTest, 1);
+  MemoTest->setPlaceholderText(
+      "Type or paste some Pascal here, or open a test file.\n\n"
+      "The preview beside it shows the sample formatted by the rules as they are now, a moment after "
+      "every change to the rules, the capitalisation list or the sample, and marks the lines that "
+      "changed. Click a word in the preview to see which rules acted on it.\n\n"
+      "Test (F5) formats the sample itself; Reset brings back the stored sample.");
+  sides->addWidget(MemoTest);
+  sides->addWidget(BuildPreview(sides));
+  sides->setStretchFactor(0, 1);
+  sides->setStretchFactor(1, 1);
+  column->addWidget(sides, 1);
   return page;
 }
 
@@ -97,49 +112,57 @@ QWidget* TFormProperties::BuildCapitalisationPage() {
 }
 
 QWidget* TFormProperties::BuildNotesPage() {
+  // The boxes keep their lines whole; where the window is narrower than they are (a small
+  // screen, a large scale factor), the page scrolls.
   auto* page = new QWidget(PageControlProperties);
-  auto* grid = new QGridLayout(page);
+  auto* scroll = new QScrollArea(page);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  PageColumn(page)->addWidget(scroll);
+  auto* boxes = new QWidget(scroll);
+  scroll->setWidget(boxes);
+  auto* grid = new QGridLayout(boxes);
   grid->setContentsMargins(4, 4, 4, 4);
   grid->setSpacing(4);
   const QString maths = ":=|=|<=|>=|<>|+|-|* (but not '*)')|/ (but not //)|^|^++|^--|++|--";
-  grid->addWidget(NoteBox(page, "Maths Symbols", maths.split(u'|')), 0, 0);
-  grid->addWidget(NoteBox(page, "Comments and pragmas",
+  grid->addWidget(NoteBox(boxes, "Maths Symbols", maths.split(u'|')), 0, 0);
+  grid->addWidget(NoteBox(boxes, "Comments and pragmas",
                           {"{$...}  Pragma", "(*$...*) Pragma", "{...} MultiLine Comment (if not a pragma)",
                            "(*...*) MultiLine Comment (if not a pragma)", "// Line Comment"}),
                   0, 1);
   grid->addWidget(
-      NoteBox(page, "Permitted Rules",
+      NoteBox(boxes, "Permitted Rules",
               {"Lines Before", "Lines After", "Change Indent Before", "Change Indent After", "Space Before",
                "Space After", "Global Tabstop Before", "Global Tabstop After", "Set Global Tabstop"}),
       0, 2);
-  grid->addWidget(NoteBox(page, "Stop",
+  grid->addWidget(NoteBox(boxes, "Stop",
                           {"Checking the 'stop' ", "column prevents ", "further rules being ",
                            "executed if this one ", "succeeds"}),
                   0, 3);
   grid->addWidget(
-      NoteBox(page, "Order",
+      NoteBox(boxes, "Order",
               {"Where multiple rules ", "apply, order is only ", "importantant if the ", "section changes. ",
                "When a section is ", "changed the indent is ", "restored to the ", "previous value, so a ",
                "'change indent after' ", "must be done AFTER ", "a change of section!", "Likewise a 'change ",
                "indent before' must ", "be done BEFORE a ", "change of section."}),
       0, 4, 2, 1);
   grid->addWidget(
-      NoteBox(page, "Brackets",
+      NoteBox(boxes, "Brackets",
               {"( Opening Bracket", "[ Opening Bracket", "] Closing Bracket", ") Closing Bracket"}),
       1, 0);
   grid->addWidget(
-      NoteBox(page, "Others",
+      NoteBox(boxes, "Others",
               {"Anything else other than a name or number", "e.g.", ":", ";", ".", ",", "|", "$", "%", "",
                "(but also includes non-legal characters such ", QString::fromUtf8("as !, ¬ etc.)")}),
       1, 1);
   grid->addWidget(
-      NoteBox(page, "Values and Wildcards",
+      NoteBox(boxes, "Values and Wildcards",
               {"Values limit selection. ? and * are wild cards.", "",
                "\\ means that the following value is a litteral,", "e.g.", "\\\\ = \\", "\\* = *", "\\? = ?",
                "", "which allows these values to be included ", "when not used as wild cards."}),
       1, 2);
   grid->addWidget(
-      NoteBox(page, "Global Tabstop",
+      NoteBox(boxes, "Global Tabstop",
               {"Setting a global ", "tabstop > 0 sets the ", "value to after the ", "end of the test ",
                "value. Setting <=0 ", "sets it at or before ", "beginning of test ", "value.", "",
                "Only the highest ", "global value set is ", "used."}),

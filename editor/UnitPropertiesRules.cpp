@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -19,6 +20,7 @@
 #include "controls/ZolGuard.h"
 #include "controls/ZolImageList.h"
 #include "controls/ZolSpinEdit.h"
+#include "editor/RuleExplanations.h"
 #include "editor/UnitPropertiesRuleDetail.h"
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
@@ -69,6 +71,8 @@ TRulesPage::TRulesPage(QWidget* parent) : QWidget(parent) {
   left->addWidget(BuildSectionBar(pane));
   BuildGrid(pane);
   left->addWidget(ZolGeneralGridRules, 1);
+  left->addWidget(ListFound);
+  BuildDeleteKey();
   RuleDetail = new TRuleDetailPane(pane);
   RuleDetail->ShowRuleSet(&EnsureCurrentRuleSet());
   left->addWidget(RuleDetail);
@@ -109,6 +113,7 @@ QWidget* TRulesPage::BuildSectionBar(QWidget* parent) {
   layout->addWidget(label);
   layout->addWidget(EditBlockName);
   layout->addStretch(1);
+  layout->addWidget(BuildFindBox(bar), 2);
   return bar;
 }
 
@@ -118,6 +123,7 @@ QWidget* TRulesPage::BuildSidePanel(QWidget* parent) {
   layout->setContentsMargins(0, 0, 0, 0);
 
   auto* unitIndent = new QGroupBox("Unit Indent", panel);
+  unitIndent->setToolTip(Explanation(tExplained::UnitIndent));
   auto* box = new QGridLayout(unitIndent);
   ZolSpinEditUnitIndent = new TZolSpinEdit(unitIndent);
   ZolSpinEditUnitIndent->SetMinValue(0);

@@ -11,17 +11,25 @@
 // TabControlRulesChange when the page becomes the active one. Every handler runs inside the
 // guard (ZolGuard.h); the new-section prompt goes through the dialog seam (ZolDialogs.h).
 // Files: UnitPropertiesRules.cpp (building, tabs, section fields), UnitPropertiesRulesGrid.cpp
-// (rows and cell edits), UnitPropertiesRulesDrag.cpp (drag and drop), UnitPropertiesRulesPictures.cpp.
+// (rows and cell edits), UnitPropertiesRulesDrag.cpp (drag and drop), UnitPropertiesRulesPictures.cpp,
+// UnitPropertiesRulesMarks.cpp (rule numbers, counts on the sample, hidden rules, tooltips, column
+// widths), UnitPropertiesRulesFind.cpp (search, showing a rule, Delete, the refresh after undo).
 #pragma once
 
 #include <QPixmap>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
+#include <map>
+#include <vector>
 
 #include "controls/ZolGridCells.h"
+#include "editor/SampleRun.h"
 
+class QAction;
 class QLabel;
+class QListWidget;
+class tRuleHistory;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabBar;
@@ -89,6 +97,35 @@ class TRulesPage : public QWidget {
   bool ImageWasteBinDragOver() const;
   void ImageWasteBinDragDrop();
 
+  // Finding and showing rules (UnitPropertiesRulesFind.cpp) ------------------------------------
+  /// Lists in ListFound the rules of every section whose texts (type, value, action, parm,
+  /// section name) hold every word typed in EditFind, ignoring case.
+  void EditFindChange();
+  /// Shows the rule of a row of ListFound.
+  void ListFoundActivated(int row);
+  /// Makes a section's tab current and selects its rule's row; nothing for a rule not there.
+  void ShowRule(int section, int rule);
+  /// After undo or redo: tabs, name lists and grid from the rule set as it is now, showing the
+  /// section and the rule that path (from the rule set's root) leads into.
+  void ShowRuleSetAgain(const std::vector<int>& path);
+  /// Deletes the rule of the grid's current row (the Delete key), as the waste bin would.
+  void DeleteSelectedRule();
+
+  // Marks beside the rules (UnitPropertiesRulesMarks.cpp) ----------------------------------------
+  /// How often each rule acted on the Test page's sample, shown in the "On sample" column.
+  void ShowFired(const std::map<tRulePlace, int>& fired);
+  /// The earlier rule (index) of the current section that hides rule i: it has Stop, and it
+  /// matches every token that rule i matches, so rule i can never act. -1 when none does.
+  int HiddenBy(int i) const;
+  /// The tooltip of a cell of the grid: what its action, type, Stop or count means.
+  QString CellTip(int col, int row) const;
+  /// Columns 1 to 4 share what the grid's width leaves beside the number, Stop and count columns.
+  void FitColumns();
+
+  /// The window's history of the rule set's edits: an edit of the page that takes several
+  /// changes (a drop, a new rule, a new section) makes one step of it. None: no history.
+  tRuleHistory* History = nullptr;
+
   /// State of a rule drag: the grid row and the tab it started from, and whether it copies.
   /// It stays until the next drag starts.
   int DragSourceRow = 0;
@@ -116,6 +153,9 @@ class TRulesPage : public QWidget {
   tZolGridEditor* ZolGridEditorParm = nullptr;
   tZolGridEditor* ZolGridEditorStopAfter = nullptr;
   TRuleDetailPane* RuleDetail = nullptr;
+  QLineEdit* EditFind = nullptr;
+  QListWidget* ListFound = nullptr;
+  QAction* ActionDeleteRule = nullptr;  // Delete, while the grid has the focus
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -167,8 +207,16 @@ class TRulesPage : public QWidget {
     bool RuleSetWasModified = false;
     int Sections = 0;
     int MadeRule = -1;  // the rule its first keystroke made in the new-rule row
+    int HistorySteps = -1;  // the history's steps before the edit
   };
+  /// The row's rule number (column 0) and its count on the sample or its hider (the last column).
+  void FillRuleMarks(int i);
+  QWidget* BuildFindBox(QWidget* parent);
+  void BuildDeleteKey();
+
   tCellEdit cellEdit_;
+  std::map<tRulePlace, int> fired_;
+  bool firedKnown_ = false;  // a preview has run
   QStringList sectionNames_;
   QStringList expressionTypeNames_;
   QStringList ruleActionNames_;

@@ -2,6 +2,8 @@
 // row or, over a tab, to another section, copied when Ctrl was held at the start, and deleted
 // on the waste bin. The handlers decide; the event filter below carries Qt's mouse and drag
 // events to them.
+#include <optional>
+
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -12,9 +14,11 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QToolTip>
 
 #include "controls/ZolGeneralGrid.h"
 #include "controls/ZolGuard.h"
+#include "editor/RuleHistory.h"
 #include "editor/UnitPropertiesRules.h"
 #include "rules/UnitFile.h"
 
@@ -77,6 +81,8 @@ void TRulesPage::ZolGeneralGridRulesDragDrop(const QPoint& position) {
   const int from = DragSourceRow - 1;
   tBeautifierRuleList& target = *CurrentSection()->Rules;
   tBeautifierRuleList& source = *EnsureCurrentRuleSet().GetSection(DragSourceTab).Rules;
+  std::optional<tRuleHistory::tStep> step;
+  if (History) step.emplace(*History);
   if (DragIsCopy) {
     target.InsertCopy(source.GetRule(from), t);
   } else if (TabControlRules->currentIndex() == DragSourceTab) {
@@ -107,6 +113,8 @@ bool TRulesPage::ImageWasteBinDragOver() const { return !DragIsCopy && DragSourc
 
 void TRulesPage::ImageWasteBinDragDrop() {
   if (!ImageWasteBinDragOver()) return;
+  std::optional<tRuleHistory::tStep> step;
+  if (History) step.emplace(*History);
   EnsureCurrentRuleSet().GetSection(DragSourceTab).Rules->DeleteItem(DragSourceRow - 1);
   EditBlockName->setFocus(Qt::OtherFocusReason);
   FillRulesGrid();
@@ -164,6 +172,21 @@ bool TRulesPage::GridEvent(QEvent* event) {
       Answer(drop, accept, DragIsCopy);
       return true;
     }
+    case QEvent::ToolTip: {
+      const auto& help = static_cast<const QHelpEvent&>(*event);
+      int col = -1;
+      int row = -1;
+      QString tip;
+      if (ZolGeneralGridRules->MouseToCell(help.pos(), col, row)) Guarded(this, [&] { tip = CellTip(col, row); });
+      if (tip.isEmpty())
+        QToolTip::hideText();
+      else
+        QToolTip::showText(help.globalPos(), tip, ZolGeneralGridRules->viewport());
+      return true;
+    }
+    case QEvent::Resize:
+      Guarded(this, [this] { FitColumns(); });
+      return false;
     default:
       return false;
   }

@@ -1,5 +1,6 @@
 // The Rules page's grid: one rule per row, the new-rule row below them, the column editors,
 // and every edit of a cell carried into its rule.
+#include <optional>
 #include <utility>
 
 #include <QComboBox>
@@ -9,20 +10,15 @@
 #include "controls/ZolDialogs.h"
 #include "controls/ZolGeneralGrid.h"
 #include "controls/ZolImageList.h"
+#include "editor/RuleHistory.h"
 #include "editor/UnitPropertiesRuleDetail.h"
 #include "editor/UnitPropertiesRules.h"
+#include "editor/UnitPropertiesRulesColumns.h"
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
 namespace {
 
-// The grid's columns.
-// Column 0 is the drag handle and shows nothing.
-constexpr int kColType = 1;
-constexpr int kColValue = 2;
-constexpr int kColAction = 3;
-constexpr int kColParm = 4;
-constexpr int kColStop = 5;
 
 const QString kNewSection = QStringLiteral("<New>");
 
@@ -71,12 +67,12 @@ QFont GridFont() {
 void TRulesPage::BuildGrid(QWidget* parent) {
   ZolGeneralGridRules = new TZolGeneralGrid(parent);
   TZolGeneralGrid& grid = *ZolGeneralGridRules;
-  grid.SetColCount(6);
+  grid.SetColCount(kColCount);
   grid.SetRowCount(2);
   grid.SetFixedCols(1);
   grid.SetFixedRows(1);
-  const int widths[] = {16, 160, 160, 160, 160, 40};
-  for (int col = 0; col < 6; ++col) grid.SetColWidths(col, widths[col]);
+  const int widths[] = {32, 160, 160, 160, 160, 40, 70};
+  for (int col = 0; col < kColCount; ++col) grid.SetColWidths(col, widths[col]);
   grid.SetNormalFont(GridFont());
   grid.SetErrorFont(GridFont());
   grid.setFont(GridFont());
@@ -104,6 +100,9 @@ void TRulesPage::BuildGrid(QWidget* parent) {
     const int index = value.toInt(&number);
     return number ? index : -1;
   };
+
+  grid.SetCellText(kColNumber, 0, "#");  // the rule's number (UnitPropertiesRulesMarks.cpp)
+  grid.SetCellText(kColFired, 0, "On sample");
 
   grid.OnSelectCell = [this](int col, int row, bool& canSelect) { ZolGeneralGridRulesSelectCell(col, row, canSelect); };
   grid.OnCellEditChange = [this](int col, int row, const QString& value) {
@@ -150,6 +149,7 @@ void TRulesPage::FillRuleRow(int i) {
   const int row = i + 1;
   if (i < 0 || i >= RuleCount()) {
     for (int col = kColType; col <= kColStop; ++col) grid.SetCellText(col, row, QString());
+    FillRuleMarks(i);
     return;
   }
   const tBeautifierRule& rule = CurrentSection()->Rules->GetRule(i);
@@ -169,6 +169,7 @@ void TRulesPage::FillRuleRow(int i) {
     grid.SetCellText(kColParm, row, QString());
   }
   grid.SetCellText(kColStop, row, rule.GetStop() ? "1" : "0");
+  FillRuleMarks(i);
 }
 
 void TRulesPage::FillRulesGrid() {
@@ -196,6 +197,8 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
   const int r = Row - 1;
   tBeautifierRuleBlock* section = CurrentSection();
   if (r < 0 || !section) return;
+  std::optional<tRuleHistory::tStep> step;
+  if (History) step.emplace(*History);
   const bool created = r >= RuleCount();
   if (created) {
     GrowRulesTo(r);
@@ -225,6 +228,7 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
         if (Value == kNewSection) {
           NewSectionPrompt(Col, Row);
         } else {
+          if (History) History->RecordSectionReference(*rule.RuleBlock);
           rule.SetSectionByName(Value.toStdU16String());
         }
       }
@@ -237,7 +241,8 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
 
 void TRulesPage::ZolGeneralGridRulesCellEditStart(int Col, int Row) {
   const tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
-  cellEdit_ = {Col, Row, ruleSet.Modified(), ruleSet.RuleBlocks->SectionCount(), -1};
+  cellEdit_ = {Col, Row, ruleSet.Modified(), ruleSet.RuleBlocks->SectionCount(), -1, History ? History->StepCount() : -1};
+  if (History) History->BreakMerge();  // what this cell takes is a step of its own
 }
 
 void TRulesPage::ZolGeneralGridRulesCellEditCancel(int Col, int Row) {
@@ -250,6 +255,10 @@ void TRulesPage::ZolGeneralGridRulesCellEditCancel(int Col, int Row) {
   }
   tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
   if (!edit.RuleSetWasModified && ruleSet.RuleBlocks->SectionCount() == edit.Sections) ruleSet.SetModified(false);
+  // What the edit did is taken back: nothing of it is left to undo (a new section that it made
+  // stays, as it stays in the rule set).
+  if (History && edit.HistorySteps >= 0 && ruleSet.RuleBlocks->SectionCount() == edit.Sections)
+    History->ForgetSince(edit.HistorySteps);
 }
 
 void TRulesPage::NewSectionPrompt(int Col, int Row) {
@@ -261,7 +270,9 @@ void TRulesPage::NewSectionPrompt(int Col, int Row) {
   tBeautifierRuleBlockArray& sections = *EnsureCurrentRuleSet().RuleBlocks;
   sections.SetMaxIndex(sections.MaxIndex() + 1);
   sections.GetSection(sections.MaxIndex()).SetName(name.toStdU16String());
-  CurrentSection()->Rules->GetRule(Row - 1).SetSectionByName(name.toStdU16String());
+  tBeautifierRule& rule = CurrentSection()->Rules->GetRule(Row - 1);
+  if (History) History->RecordSectionReference(*rule.RuleBlock);
+  rule.SetSectionByName(name.toStdU16String());
   ZolGeneralGridRules->SetCellText(Col, Row, name);
   if (QComboBox* combo = ZolGridEditorParm->ComboBox()) {
     combo->addItem(name);
@@ -286,6 +297,8 @@ void TRulesPage::ZolGeneralGridRulesSelectCell(int ACol, int ARow, bool&) {
   tBeautifierRuleBlock* section = CurrentSection();
   ShowRuleDetail(ARow);
   if (ACol != kColStop || r < 0 || !section) return;
+  std::optional<tRuleHistory::tStep> step;
+  if (History) step.emplace(*History);
   if (r >= RuleCount()) {
     GrowRulesTo(r);  // a new rule, with the stop flag it starts with
     FillRuleRow(ARow);

@@ -166,7 +166,10 @@ class tRun {
     tTraceEvent event;
     int line = 0;
     int column = 0;
-    if (positions_ && positions_->Find(token.Text(), line, column)) {
+    // A name that took its capitalisation from the list no longer shows the source's characters:
+    // its place is found by the text it was written with.
+    if (positions_ &&
+        (positions_->Find(token.Text(), line, column) || positions_->Find(State.Written.Text(), line, column))) {
       lastLine_ = line;
     } else {
       line = lastLine_;

@@ -106,7 +106,7 @@ void TestTestPage::LoadingATestFileStoresItOnlyWhileBound() {
   bench.Dialogs.OpenFileNames = {Q(bench.Folder.File("one.pas")), Q(bench.Folder.File("two.pas"))};
 
   w.SpeedButtonTestLoad->click();
-  QCOMPARE(bench.Dialogs.OpenDialogsShown.back().Filter, "PAS File|*.pas");
+  QCOMPARE(bench.Dialogs.OpenDialogsShown.back().Filter, w.OpenDialogTest.Filter);
   QCOMPARE(bench.Dialogs.OpenDialogsShown.back().DefaultExt, "pas");
   QCOMPARE(Joined(*w.MemoTest), "one;|1");
   QCOMPARE(Joined(*bench.Cfg->TestFile), "one;|1");

@@ -242,4 +242,16 @@ TEST(BeautifyLines, TraceNamesEveryRuleThatActs) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1:2 ; Global 1", "2:3 b Global 2"}));
 }
 
+TEST(BeautifyLines, TraceFindsANameThatTookItsCapitalisation) {
+  auto ruleSet = LoadRuleSet(RuleText({{"Global", 2, {{"Name_Or_Label", "begin", "Line_After", 1}}}}, {"BEGIN"}));
+  StringList lines = ToStrings({"x;", " begin y"});
+  std::vector<std::string> seen;
+  tRunContext context;
+  context.Trace = [&](const tTraceEvent& e) {
+    seen.push_back(std::to_string(e.Line) + ":" + std::to_string(e.Column) + " " + ToUtf8(e.Text));
+  };
+  BeautifyLines(*ruleSet, lines, lines, context);
+  EXPECT_EQ(seen, (std::vector<std::string>{"2:2 BEGIN"}));
+}
+
 }  // namespace

@@ -1,16 +1,22 @@
 // Pictures of the rule editor for the documentation and for looking at the layout:
 //   talvex_editor_shots RULES.tvx SAMPLE.pas DIR
 // opens the editor on a configuration in a temporary folder that names a copy of RULES.tvx and
-// holds SAMPLE.pas as its sample, presses "Test" and saves DIR/editor-test-page.png; then
-// shows the Rules page (DIR/editor-rules-page.png) and the other pages
+// holds SAMPLE.pas as its sample, shows the live preview with the rules that acted on a "begin"
+// (DIR/editor-test-page.png), one of those rules on the Rules page (DIR/editor-rules-page.png),
+// a search across the sections (DIR/editor-rules-find.png) and the other pages
 // (DIR/editor-<page>.png), and quits.
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdio>
 
+#include "editor/PreviewMemo.h"
 #include "editor/UnitProperties.h"
 #include "editor/UnitPropertiesRules.h"
 #include "platform/TextFile.h"
@@ -51,10 +57,23 @@ int main(int argc, char** argv) {
     TFormProperties window(*cfg);
     window.OpenConfiguration();
     window.show();
-    window.SpeedButtonTest->click();
+    // The live preview beside the sample, with the rules that acted on the first "begin".
+    window.FlushPreview();
+    const QTextDocument& preview = *window.MemoPreview->document();
+    const QTextCursor begin = preview.find(QRegularExpression("\\bbegin\\b", QRegularExpression::CaseInsensitiveOption));
+    if (!begin.isNull()) {
+      QTextCursor at(begin);
+      at.setPosition(begin.selectionStart() + 1);
+      window.MemoPreview->setTextCursor(at);
+      window.MemoPreview->centerCursor();
+    }
     Shoot(window, out.filePath("editor-test-page.png"));
-    window.PageControlProperties->setCurrentWidget(window.TabSheetRules);
+    // The rule view: the rule the list names, selected, with the counts on the sample.
+    window.ListRulesActedDoubleClick(0);
     Shoot(window, out.filePath("editor-rules-page.png"));
+    window.RulesPage->EditFind->setText("begin indent");
+    Shoot(window, out.filePath("editor-rules-find.png"));
+    window.RulesPage->EditFind->clear();
     for (QWidget* page : {window.TabSheetCapitalisation, window.TabSheetNotes, window.TabSheetComments}) {
       window.PageControlProperties->setCurrentWidget(page);
       const QString name = window.PageControlProperties->tabText(window.PageControlProperties->indexOf(page));
