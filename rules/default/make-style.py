@@ -33,6 +33,7 @@ import os
 from dataclasses import dataclass, field, replace
 
 MAX_CHAIN = 3  # levels of nested single-statement bodies told apart; deeper ones are plain text
+MAX_BLANK_LINES = 2  # longer runs of blank lines are cut to this many
 
 TYPE_IDS = {
     'nl': 'et_NewLine', 'str': 'et_Quoted_String', 'ob': 'et_Open_Bracket', 'cb': 'et_Close_Bracket',
@@ -617,6 +618,11 @@ ACTIONS = {'enter': 'ra_Enter_Subsection', 'change': 'ra_Change_Subsection',
            'indb': 'ra_Change_Indent_Before', 'inda': 'ra_Change_Indent_After'}
 
 
+# The actions that put an indent before the token: with "Before Comments" the comments on lines of
+# their own that lead up to the token take its indent ("end" and what follows a section).
+BEFORE_COMMENTS = {'ra_Change_Indent_Before', 'ra_Change_Section', 'ra_Change_Subsection', 'ra_Exit_Subsection'}
+
+
 def actions_of(hd: H):
     """The rule actions of a handler, in the order that keeps spaces and markers apart."""
     acts = []
@@ -690,7 +696,8 @@ Talvex Beautifier's default style, for the layout most Object Pascal code uses: 
 level; begin and end on lines of their own, in line with the statement that owns them; one
 statement per line; the bodies of if, for, while, with, case, try, repeat, routines, classes and
 records indented; var, const and type sections and uses lists indented; a space after commas and
-around :=, =, <>, <=, >= and the word operators, none inside brackets; blank lines kept; reserved
+around :=, =, <>, <=, >= and the word operators, none inside brackets; at most two blank lines in
+a row; comments on lines of their own take the indent of what follows them (an end); reserved
 words in lower case and common RTL names in their usual spelling (Capitalisation).
 Each section is one state of a small parser: Root is the unit level, the others are entered at
 the token that opens a construct and left at the token that ends it.
@@ -712,6 +719,8 @@ def write_tvx(path: str):
         rules = []
         for typ, value, hd in sec.entries:
             acts = actions_of(hd)
+            if typ == 'nl':  # runs of blank lines shrink to MAX_BLANK_LINES
+                acts.insert(0, ('ra_Max_Blank_Lines', MAX_BLANK_LINES, None))
             for j, (act, parm, target) in enumerate(acts):
                 rules.append((TYPE_IDS[typ], value, act, parm, j == len(acts) - 1 and not hd.go_on,
                               target))
@@ -726,6 +735,8 @@ def write_tvx(path: str):
                     f'          Stop if successful = {"TRUE" if stop else "FALSE"}']
             if target is not None:
                 out.append(f'          Rule Block = Item( {index[target]} )')
+            if act in BEFORE_COMMENTS:
+                out.append('          Before Comments = TRUE')
             out.append('        End Object')
         out += ['      End ObjectArray', '    End Object']
     out += ['  End ObjectArray', '  Memo Capitalisation']
