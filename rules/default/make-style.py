@@ -33,10 +33,11 @@ import os
 from dataclasses import dataclass, field, replace
 
 MAX_CHAIN = 3  # levels of nested single-statement bodies told apart; deeper ones are plain text
+MAX_BLANK_LINES = 2  # longer runs of blank lines are cut to this many
 
 TYPE_IDS = {
     'nl': 'et_NewLine', 'str': 'et_Quoted_String', 'ob': 'et_Open_Bracket', 'cb': 'et_Close_Bracket',
-    'name': 'et_Name_Or_Label', 'math': 'et_Maths_Symbol', 'other': 'et_Other',
+    'name': 'et_Name_Or_Label', 'math': 'et_Maths_Symbol', 'other': 'et_Other', 'pragma': 'et_Pragma',
 }
 TEXT_TYPES = ['str', 'ob', 'cb', 'name', 'math', 'other']
 ALL_TYPES = ['nl'] + TEXT_TYPES
@@ -47,7 +48,8 @@ ALL_TYPES = ['nl'] + TEXT_TYPES
 class H:
     """What a group of rules does to one token: spaces, line breaks, then ops in order.
 
-    ops: ('enter', S) ('change', S) ('section', S) ('exit', n) ('indb', n) ('inda', n)."""
+    ops: ('enter', S) ('change', S) ('section', S) ('exit', n) ('indb', n) ('inda', n), and
+    ('save',) ('restore',) ('drop',) for the copies of the section stack."""
     sb: int | None = None
     sa: int | None = None
     lb: int = 0
@@ -270,6 +272,12 @@ def build():
     add_spacing(unit, DECL_SPACING)
     unit.add('cb', '*', h(0))
     unit.add('other', '_', ops(into, ('enter', 'Underscore')))
+    # Conditional compilation: every branch starts with the nesting the first one started with,
+    # and after {$endif} the nesting goes on as the last branch left it. No other section has
+    # rules for pragmas, so these are met whatever the state.
+    unit.add('pragma', ['endif*', 'ifend*'], ops(('drop',)))
+    unit.add('pragma', 'if*', ops(('save',)))  # ifdef, ifndef, ifopt, if
+    unit.add('pragma', 'else*', ops(('restore',)))  # else, elseif
 
     def reset(sec: Section, words):
         for w in words.split():
@@ -612,9 +620,15 @@ def build():
 
 
 # --- writing the rule file ----------------------------------------------------------------------
+STACK_COPIES = {'save': 'ra_Save_Sections', 'restore': 'ra_Restore_Sections', 'drop': 'ra_Drop_Sections'}
 ACTIONS = {'enter': 'ra_Enter_Subsection', 'change': 'ra_Change_Subsection',
            'section': 'ra_Change_Section', 'exit': 'ra_Exit_Subsection',
            'indb': 'ra_Change_Indent_Before', 'inda': 'ra_Change_Indent_After'}
+
+
+# The actions that put an indent before the token: with "Before Comments" the comments on lines of
+# their own that lead up to the token take its indent ("end" and what follows a section).
+BEFORE_COMMENTS = {'ra_Change_Indent_Before', 'ra_Change_Section', 'ra_Change_Subsection', 'ra_Exit_Subsection'}
 
 
 def actions_of(hd: H):
@@ -640,6 +654,9 @@ def actions_of(hd: H):
     if sum(1 for op in merged if op[0] == 'inda') > 1:
         raise ValueError(f'two indent markers behind one token: {hd}')
     for op in merged:
+        if op[0] in STACK_COPIES:
+            acts.append((STACK_COPIES[op[0]], 0, None))
+            continue
         kind, arg = op
         if kind in ('indb', 'inda') and arg == 0:
             continue
@@ -690,7 +707,9 @@ Talvex Beautifier's default style, for the layout most Object Pascal code uses: 
 level; begin and end on lines of their own, in line with the statement that owns them; one
 statement per line; the bodies of if, for, while, with, case, try, repeat, routines, classes and
 records indented; var, const and type sections and uses lists indented; a space after commas and
-around :=, =, <>, <=, >= and the word operators, none inside brackets; blank lines kept; reserved
+around :=, =, <>, <=, >= and the word operators, none inside brackets; at most two blank lines in
+a row; comments on lines of their own take the indent of what follows them (an end); each branch
+of {$ifdef} ... {$else} ... {$endif} starts from the same nesting, and the last one goes on; reserved
 words in lower case and common RTL names in their usual spelling (Capitalisation).
 Each section is one state of a small parser: Root is the unit level, the others are entered at
 the token that opens a construct and left at the token that ends it.
@@ -712,6 +731,8 @@ def write_tvx(path: str):
         rules = []
         for typ, value, hd in sec.entries:
             acts = actions_of(hd)
+            if typ == 'nl':  # runs of blank lines shrink to MAX_BLANK_LINES
+                acts.insert(0, ('ra_Max_Blank_Lines', MAX_BLANK_LINES, None))
             for j, (act, parm, target) in enumerate(acts):
                 rules.append((TYPE_IDS[typ], value, act, parm, j == len(acts) - 1 and not hd.go_on,
                               target))
@@ -726,6 +747,8 @@ def write_tvx(path: str):
                     f'          Stop if successful = {"TRUE" if stop else "FALSE"}']
             if target is not None:
                 out.append(f'          Rule Block = Item( {index[target]} )')
+            if act in BEFORE_COMMENTS:
+                out.append('          Before Comments = TRUE')
             out.append('        End Object')
         out += ['      End ObjectArray', '    End Object']
     out += ['  End ObjectArray', '  Memo Capitalisation']
@@ -751,5 +774,5 @@ if __name__ == '__main__':
     build()
     check_values()
     here = os.path.dirname(os.path.abspath(__file__))
-    sections, rules = write_tvx(os.path.join(here, 'TalvexBeautifier.tvx'))
+    sections, rules = write_tvx(os.environ.get('TALVEX_STYLE_OUT') or os.path.join(here, 'TalvexBeautifier.tvx'))
     print(f'{sections} sections, {rules} rules')

@@ -37,4 +37,34 @@ TEST(DefaultStyle, FormatsTheWholeFileCases) {
   EXPECT_GT(cases, 0);
 }
 
+// What the shipped style does with the mechanisms of the second edition of the rule language.
+TEST(DefaultStyle, FormatsTheFragmentsOfTheSecondEdition) {
+  auto ruleSet = tZolBaseProperty::MakeRoot<tBeautifierFile>();
+  ruleSet->Open(FromUtf8(TALVEX_SOURCE_DIR "/rules/default/TalvexBeautifier.tvx"));
+  const struct {
+    const char* name;
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"each {$ifdef} branch opens its block from the same nesting; after {$endif} that of the last",
+       "procedure P;\nbegin\n{$ifdef X}\nif a then begin\n{$else}\nif b then begin\n{$endif}\nc;\nend;\nd;\nend;\n",
+       "procedure P;\nbegin\n  {$ifdef X}\n  if a then\n  begin\n  {$else}\n  if b then\n  begin\n    {$endif}\n    c;\n"
+       "  end;\n  d;\nend;\n"},
+      {"a statement whose branches differ",
+       "procedure P;\nbegin\nif a then\n{$IFDEF X}\nb\n{$ELSE}\nc\n{$ENDIF}\n;\nd;\nend;\n",
+       "procedure P;\nbegin\n  if a then\n    {$IFDEF X}\n    b\n    {$ELSE}\n    c\n  {$ENDIF}\n  ;\n  d;\nend;\n"},
+      {"comments between the statements and end take the indent of end",
+       "procedure P;\nbegin\n  x := 1; // trailing\n  { closing }\nend;\n",
+       "procedure P;\nbegin\n  x := 1; // trailing\n{ closing }\nend;\n"},
+      {"runs of blank lines are cut to two", "const\n  A = 1;\n\n\n\n\n  B = 2;\n",
+       "const\n  A = 1;\n\n\n  B = 2;\n"},
+  };
+  for (const auto& c : cases) {
+    std::string expected;  // the lines come back with the writer's line ends
+    for (const char* p = c.expected; *p; ++p) expected += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+    EXPECT_EQ(Format(*ruleSet, c.input), expected) << c.name;
+    EXPECT_EQ(Format(*ruleSet, expected), expected) << c.name << ": not stable";
+  }
+}
+
 }  // namespace

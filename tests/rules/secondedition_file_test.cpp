@@ -39,7 +39,8 @@ TEST_F(SecondEditionFile, TheWorkedExampleReadsAndWritesBackByteForByte) {
   EXPECT_EQ(folder.Read("saved.tvx"), DataFile("second-edition.tvx"));
 }
 
-// Every rule file written before the second edition is written back unchanged.
+// Every rule file written before the second edition is written back unchanged, and so is the
+// shipped style, which uses a few of its fields.
 TEST_F(SecondEditionFile, FirstEditionFilesAreWrittenExactlyAsBefore) {
   for (const char* file : {"rules/default/TalvexBeautifier.tvx", "bench/bench-rules.tvx",
                            "tests/rules/data/two-sections.tvx", "tests/rules/data/fresh.tvx"}) {
