@@ -7,6 +7,8 @@
 //   grid.SetColCount(3);                name.SetZolGrid(&grid);
 //   grid.SetRowCount(5);                name.SetColumn(1);
 //   grid.OnCellEditChange = ...;        name.SetStyle(esMaskEdit);
+// Implemented in ZolGeneralGrid.cpp, ZolGridFixedCells.cpp (fixed rows and columns) and
+// ZolGridPaint.cpp (drawing).
 #pragma once
 
 #include <functional>

@@ -11,6 +11,8 @@
 // is not saved.
 // Every handler runs inside the guard (ZolGuard.h): a failure shows its message and the window
 // stays open. Every modal window goes through the dialog seam (ZolDialogs.h).
+// Implemented in UnitProperties.cpp (the window, its life), UnitPropertiesPages.cpp (the pages),
+// UnitPropertiesRuleFile.cpp (the rule-file bar) and UnitPropertiesTest.cpp (the Test page).
 #pragma once
 
 #include <QDialog>

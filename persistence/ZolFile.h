@@ -23,6 +23,9 @@
 //   };
 //
 // Constructors are protected; subclasses keep them protected too.
+// Implemented in ZolFileBase.cpp, ZolFileList.cpp, ZolFileSimple.cpp, ZolFileEnum.cpp,
+// ZolFilePointer.cpp, ZolFileMemo.cpp, ZolFileCompound.cpp, ZolFileArrays.cpp,
+// ZolFileObjectArray.cpp, ZolFileReader.cpp, ZolFileWriter.cpp and ZolFileBindings.cpp.
 #pragma once
 
 #include <array>

@@ -30,6 +30,8 @@
 // answer from values that the rule keeps up
 // to date whenever one of its properties changes, with the same results and the same errors as
 // reading the properties afresh.
+// Implemented in UnitFileRuleSet.cpp, UnitFileSection.cpp, UnitFileRule.cpp, UnitFileStack.cpp
+// and UnitFileCfg.cpp.
 #pragma once
 
 #include <array>

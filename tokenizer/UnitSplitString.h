@@ -22,6 +22,9 @@
 //   }
 //   list.WriteLines(lines);                // then `list` is only destroyed
 // Positions inside a line are 0-based here; token indexes are 0-based.
+// Implemented in UnitSplitString.cpp (tokens, storage, reading, editing), UnitSplitStringScan.cpp
+// (splitter), UnitSplitStringComment.cpp (multi-line comments, pragmas), UnitSplitStringLayout.cpp
+// (layout operations) and UnitSplitStringWrite.cpp (writer), sharing SplitStore.h.
 #pragma once
 
 #include <cstddef>
