@@ -37,7 +37,7 @@ class tZolGridEditor : public QObject {
  public:
   /// The picture index of a cell of a picture style.
   using tZolGetImageIndex =
-      std::function<int(int Col, int Row, tZolGridDrawState State, const QString& Value)>;
+      std::function<int(int col, int row, tZolGridDrawState state, const QString& value)>;
 
   explicit tZolGridEditor(QObject* owner = nullptr);
   ~tZolGridEditor() override;

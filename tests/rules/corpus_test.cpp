@@ -28,7 +28,15 @@ const char* const kSources[] = {
     "compiler/scanner.pas",  "compiler/version.pas",    "compiler/optdfa.pas",    "rtl/inc/dynlib.inc",
     "rtl/inc/generic.inc",   "rtl/inc/stringsi.inc",    "rtl/objpas/objpas.pp",   "packages/fcl-base/src/avl_tree.pp",
     "packages/fcl-base/src/base64.pp", "packages/fcl-base/src/blowfish.pp"};
-const char* const kRuleFiles[] = {"compact.tvx", "sections.tvx", "style.tvx"};
+// The rule files, each with the name checksums.txt records it under. "compact.tvx" is the
+// benchmark's own rule file, so that the benchmark measures the rules this test holds to.
+struct tCorpusRules {
+  const char* Name;
+  const char* Path;
+};
+const tCorpusRules kRuleFiles[] = {{"compact.tvx", TALVEX_SOURCE_DIR "/bench/bench-rules.tvx"},
+                                   {"sections.tvx", TALVEX_TEST_DATA "/corpus/sections.tvx"},
+                                   {"style.tvx", TALVEX_TEST_DATA "/corpus/style.tvx"}};
 
 std::string DataPath(const std::string& name) { return std::string(TALVEX_TEST_DATA) + "/corpus/" + name; }
 
@@ -81,9 +89,9 @@ TEST(Corpus, OutputMatchesTheRecordedChecksums) {
   const bool record = std::getenv("TALVEX_RECORD_CORPUS") != nullptr;
   const auto recorded = ReadRecorded();
   std::ostringstream fresh;
-  for (const char* rules : kRuleFiles) {
+  for (const auto& [rules, path] : kRuleFiles) {
     auto ruleSet = tZolBaseProperty::MakeRoot<tBeautifierFile>();
-    ruleSet->Open(FromUtf8(DataPath(rules)));
+    ASSERT_TRUE(ruleSet->Open(FromUtf8(path))) << path;
     for (const char* source : kSources) {
       const std::string sum = Checksum(*ruleSet, std::string(kSourceRoot) + source, tPath::Lines);
       fresh << rules << ' ' << source << ' ' << sum << '\n';
