@@ -1,12 +1,22 @@
 // A scoped temporary folder for tests that touch files.
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
-#include <unistd.h>
+/// The names of the entries of a folder, without those of its sub-folders.
+inline std::set<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 class TempFolder {
  public:
@@ -34,6 +44,14 @@ class TempFolder {
     return s.str();
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+  /// The names of the folder's entries.
+  std::set<std::string> Names() const { return FilesIn(path_); }
+  /// What stat tells of an entry; throws when there is none.
+  struct stat Stat(const std::string& name) const {
+    struct stat st{};
+    if (::stat(File(name).c_str(), &st) != 0) throw std::runtime_error("cannot stat " + File(name).string());
+    return st;
+  }
 
  private:
   std::filesystem::path path_;

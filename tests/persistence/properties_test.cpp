@@ -4,6 +4,7 @@
 
 #include "platform/Error.h"
 #include "tests/persistence/TestTree.h"
+#include "tests/ThrownMessage.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ struct EventLog {
     };
   }
 };
-
-std::string Message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TalvexError& e) {
-    return ToUtf8(e.Message());
-  }
-  return "(no exception)";
-}
 
 TEST(Properties, NewTreeHoldsInitialValuesAndIsNotModified) {
   auto file = tZolBaseProperty::MakeRoot<tTestFile>();
@@ -191,7 +183,7 @@ TEST(Properties, BooleanAndIntegerConversions) {
   file->Count->SetComment(u"dozen");
   EXPECT_EQ(file->Count->GetComment(), u"dozen");
   file->Count->SetValue(u"abc");
-  EXPECT_EQ(Message([&] { file->Count->GetAsInteger(); }), "'abc' is not a valid integer value");
+  EXPECT_EQ(ThrownMessage([&] { file->Count->GetAsInteger(); }), "'abc' is not a valid integer value");
 }
 
 TEST(Properties, IntegerIsDefaultComparesNumbers) {
@@ -289,8 +281,8 @@ TEST(Properties, EnumerationMapsItemIndexesOverTheAllowedMembers) {
   shape.SetAllowedMask(0b1010);  // ordinals 1 and 3
   EXPECT_EQ(shape.ItemIndexToValue(0), 1);
   EXPECT_EQ(shape.ItemIndexToValue(1), 3);
-  EXPECT_EQ(Message([&] { shape.ItemIndexToValue(2); }), "Index out of bounds for Shape");
-  EXPECT_EQ(Message([&] { shape.ItemIndexToValue(-1); }), "Index out of bounds for Shape");
+  EXPECT_EQ(ThrownMessage([&] { shape.ItemIndexToValue(2); }), "Index out of bounds for Shape");
+  EXPECT_EQ(ThrownMessage([&] { shape.ItemIndexToValue(-1); }), "Index out of bounds for Shape");
   const std::pair<int, int> valueToItem[] = {{-1, -1}, {0, -1}, {1, 0}, {2, 0}, {3, 1}};
   for (const auto& [value, item] : valueToItem) EXPECT_EQ(shape.ValueToItemIndex(value), item) << value;
   shape.SetMinValue(2);
@@ -464,9 +456,9 @@ TEST(Properties, PointerTargetIsSetWithoutChangedAndForgottenWhenDestroyed) {
 
 TEST(Properties, MakeInsistsOnTheRightOwnership) {
   auto file = tZolBaseProperty::MakeRoot<tTestFile>();
-  EXPECT_EQ(Message([] { tZolBaseProperty::Make<tZolTextProperty>(u"Loose", nullptr); }),
+  EXPECT_EQ(ThrownMessage([] { tZolBaseProperty::Make<tZolTextProperty>(u"Loose", nullptr); }),
             "A property without owner must be made with MakeRoot");
-  EXPECT_EQ(Message([&] { tZolBaseProperty::MakeRoot<tZolTextProperty>(u"Owned", file.get()); }),
+  EXPECT_EQ(ThrownMessage([&] { tZolBaseProperty::MakeRoot<tZolTextProperty>(u"Owned", file.get()); }),
             "A property with an owner must be made with Make");
 }
 
