@@ -84,7 +84,7 @@ class TFormProperties : public QDialog {
   /// Runs the current rules on the sample; the result does not become the stored sample.
   void SpeedButtonTestClick();
   /// Joins the sample's code lines into long lines, like "Test" without storing the result.
-  void SpeedButtonCrunchClick();
+  void SpeedButtonScrunchClick();
   /// Shows the stored sample again and stores what is typed from then on.
   void SpeedButtonResetClick();
   /// Full path of the test file last opened or saved; empty until then.
@@ -107,7 +107,7 @@ class TFormProperties : public QDialog {
   QToolButton* SpeedButtonTestSave = nullptr;
   QToolButton* SpeedButtonTestSaveAs = nullptr;
   QToolButton* SpeedButtonTest = nullptr;
-  QToolButton* SpeedButtonCrunch = nullptr;
+  QToolButton* SpeedButtonScrunch = nullptr;
   QToolButton* SpeedButtonReset = nullptr;
   QPlainTextEdit* MemoTest = nullptr;
   QPlainTextEdit* MemoCapitalisationNotes = nullptr;

@@ -43,18 +43,18 @@ QWidget* TFormProperties::BuildTestPage() {
   SpeedButtonTestSave = layout::SpeedButton(bar, QStyle::SP_DialogSaveButton, QString(), "Save Test File");
   SpeedButtonTestSaveAs = layout::SpeedButton(bar, QStyle::SP_DialogSaveButton, "...", "Save Test As");
   SpeedButtonTest = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Test", QString());
-  SpeedButtonCrunch = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Scrunch", QString());
+  SpeedButtonScrunch = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Scrunch", QString());
   SpeedButtonReset = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Reset", QString());
   SpeedButtonReset->setEnabled(false);
   for (QToolButton* button : {SpeedButtonTestLoad, SpeedButtonTestSave, SpeedButtonTestSaveAs,
-                              SpeedButtonTest, SpeedButtonCrunch, SpeedButtonReset})
+                              SpeedButtonTest, SpeedButtonScrunch, SpeedButtonReset})
     row->addWidget(button);
   row->addStretch(1);
   OnClick(SpeedButtonTestLoad, &TFormProperties::SpeedButtonTestLoadClick);
   OnClick(SpeedButtonTestSave, &TFormProperties::SpeedButtonTestSaveClick);
   OnClick(SpeedButtonTestSaveAs, &TFormProperties::SpeedButtonTestSaveAsClick);
   OnClick(SpeedButtonTest, &TFormProperties::SpeedButtonTestClick);
-  OnClick(SpeedButtonCrunch, &TFormProperties::SpeedButtonCrunchClick);
+  OnClick(SpeedButtonScrunch, &TFormProperties::SpeedButtonScrunchClick);
   OnClick(SpeedButtonReset, &TFormProperties::SpeedButtonResetClick);
   column->addWidget(bar);
 

@@ -54,7 +54,7 @@ void TFormProperties::SpeedButtonTestClick() {
   RunOnSample([](StringList& lines) { BeautifyLines(EnsureCurrentRuleSet(), lines, lines); });
 }
 
-void TFormProperties::SpeedButtonCrunchClick() { RunOnSample(ScrunchLines); }
+void TFormProperties::SpeedButtonScrunchClick() { RunOnSample(ScrunchLines); }
 
 // A failing step leaves the memo's text as it was, the memo disabled and "Reset" enabled, so
 // "Reset" is the way back.
