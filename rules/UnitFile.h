@@ -401,7 +401,9 @@ class tBeautifierRuleBlock : public tZolCompoundProperty {
   /// The token types of the section's rules, bit n for type n. Only ever grows, so it may
   /// also hold types that no rule has any more.
   uint16_t RuleTypes() const { return ruleTypes_; }
-  bool HasRuleType(int type) const { return type >= 0 && type < 16 && (ruleTypes_ >> type & 1u) != 0; }
+  bool HasRuleType(int type) const {
+    return type >= 0 && type < kExpressionTypeSlots && (ruleTypes_ >> type & 1u) != 0;
+  }
   /// The rule set that owns the section.
   tBeautifierFile* RuleSet() const;
   /// The line (from 0) of the section's header in the file it was last read from; -1 if none.

@@ -99,7 +99,7 @@ int tBeautifierRuleBlock::EffectiveUnitIndent() const {
 tBeautifierFile* tBeautifierRuleBlock::RuleSet() const { return dynamic_cast<tBeautifierFile*>(OwningFile()); }
 
 void tBeautifierRuleBlock::AddRuleType(int type) {
-  if (type >= 0 && type < 16) ruleTypes_ = static_cast<uint16_t>(ruleTypes_ | 1u << type);
+  if (type >= 0 && type < kExpressionTypeSlots) ruleTypes_ = static_cast<uint16_t>(ruleTypes_ | 1u << type);
 }
 
 // The section array -------------------------------------------------------------------------------
