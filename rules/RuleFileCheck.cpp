@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "persistence/Zolparse.h"
+#include "persistence/ZolParse.h"
 #include "platform/Error.h"
 #include "rules/RuleActions.h"
 #include "rules/UnitFile.h"

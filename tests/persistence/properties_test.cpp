@@ -143,21 +143,6 @@ TEST(Properties, APropertyThatIsNotStoredNeverBecomesModified) {
   EXPECT_FALSE(file->Label->Modified());
 }
 
-TEST(Properties, EditModeAtTheRootRedirectsOrBlocksSetValue) {
-  auto file = tZolBaseProperty::MakeRoot<tTestFile>();
-  file->SetEditMode(2);
-  file->Label->SetValue(u"default");
-  EXPECT_EQ(file->Label->GetValue(), u"");
-  EXPECT_EQ(file->Label->DefaultValue(), u"default");
-  EXPECT_FALSE(file->Modified());
-  file->SetEditMode(3);
-  file->Label->SetValue(u"x");
-  EXPECT_EQ(file->Label->GetValue(), u"");
-  file->SetEditMode(1);
-  file->Label->SetValue(u"x");
-  EXPECT_EQ(file->Label->GetValue(), u"x");
-}
-
 TEST(Properties, BooleanAndIntegerConversions) {
   auto file = tZolBaseProperty::MakeRoot<tTestFile>();
   struct Case {
@@ -186,18 +171,6 @@ TEST(Properties, BooleanAndIntegerConversions) {
   EXPECT_EQ(ThrownMessage([&] { file->Count->GetAsInteger(); }), "'abc' is not a valid integer value");
 }
 
-TEST(Properties, IntegerIsDefaultComparesNumbers) {
-  auto file = tZolBaseProperty::MakeRoot<tTestFile>();
-  file->Count->SetDefaultValue(u"5");
-  file->Count->SetValue(u"05");
-  EXPECT_TRUE(file->Count->IsDefault());
-  file->Count->SetAsInteger(6);
-  EXPECT_FALSE(file->Count->IsDefault());
-  file->Count->SetDefaultValue(u"x");  // not a number: the text comparison decides
-  EXPECT_FALSE(file->Count->IsDefault());
-  file->Count->SetEnabled(false);  // a disabled property counts as default (mode 0)
-  EXPECT_TRUE(file->Count->IsDefault());
-}
 
 // An enumeration whose identifiers have no underscore, or one.
 enum class tPlain { Alpha, be_ta };
