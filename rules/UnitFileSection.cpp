@@ -43,7 +43,7 @@ bool tBeautifierItemArray::Read(const StringList& lines, int& lineIndex, tErrorL
 }
 
 void tBeautifierItemArray::Settle(tErrorList* errors) {
-  for (const tError& stray : strays_) AddLineError(errors, stray.Line, stray.Message);
+  for (const tError& stray : strays_) AddLineError(errors, stray.LineIndex, stray.Message);
   strays_.clear();
   for (int i = ChildCount() - 1; i >= 0; --i)
     if (!IsItem(*Child(i))) Children().Delete(i);
