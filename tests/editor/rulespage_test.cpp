@@ -22,41 +22,22 @@
 #include "editor/UnitPropertiesRules.h"
 #include "rules/UnitFile.h"
 #include "tests/controls/ControlsTest.h"
+#include "tests/rules/RuleSetBuilders.h"
 
 namespace {
 
 QString Q(const String& text) { return QString::fromStdU16String(text); }
 String S(const QString& text) { return text.toStdU16String(); }
 
-tBeautifierRuleBlock& AddSection(tBeautifierFile& ruleSet, const QString& name, int unitIndent) {
-  tBeautifierRuleBlockArray& sections = *ruleSet.RuleBlocks;
-  sections.SetMaxIndex(sections.MaxIndex() + 1);
-  tBeautifierRuleBlock& section = sections.GetSection(sections.MaxIndex());
-  section.SetName(S(name));
-  section.SetUnitIndent(unitIndent);
-  return section;
-}
-
-void AddRule(tBeautifierRuleBlock& section, tExpressionType type, const QString& value, tRuleActionType action,
-             int parm = 0, const QString& sectionName = QString(), bool stop = true) {
-  auto& rule = static_cast<tBeautifierRule&>(*section.Rules->AddItem());
-  rule.SetRuleType(type);
-  rule.SetRuleValue(S(value));
-  rule.SetAction(action);
-  rule.SetParm(parm);
-  rule.SetSectionByName(S(sectionName));
-  rule.SetStop(stop);
-}
-
 /// Global (unit indent 2, three rules), Uses (4, one rule), Case (0, none).
 void FillSample(tBeautifierFile& rules) {
   tBeautifierRuleBlock& global = rules.GlobalSection();
-  AddSection(rules, "Uses", 4);
-  AddSection(rules, "Case", 0);
-  AddRule(global, et_Name_Or_Label, "begin", ra_Line_After, 1);
-  AddRule(global, et_Maths_Symbol, ":=", ra_Space_Before, 1, "", false);
-  AddRule(global, et_Name_Or_Label, "uses", ra_Change_Section, 0, "Uses");
-  AddRule(rules.GetSection(1), et_Other, ";", ra_Exit_Subsection, 1);
+  AddSection(rules, u"Uses", 4);
+  AddSection(rules, u"Case", 0);
+  AddRule(global, et_Name_Or_Label, u"begin", ra_Line_After, 1);
+  AddRule(global, et_Maths_Symbol, u":=", ra_Space_Before, 1, u"", false);
+  AddRule(global, et_Name_Or_Label, u"uses", ra_Change_Section, 0, u"Uses");
+  AddRule(rules.GetSection(1), et_Other, u";", ra_Exit_Subsection, 1);
 }
 
 /// The values of a section's rules, in order.
@@ -485,10 +466,11 @@ void TestRulesPage::DragAndDrop() {
   QFETCH(int, toRow);
   tPage p(false);
   tBeautifierFile& rules = EnsureCurrentRuleSet();
-  tBeautifierRuleBlock& four = AddSection(rules, "Four", 0);
-  for (const char* value : {"A", "B", "C", "D"}) AddRule(four, et_Name_Or_Label, value, ra_Space_After, 1);
-  AddRule(AddSection(rules, "One", 0), et_Other, "x", ra_Change_Section, 0, "Four");
-  AddSection(rules, "Empty", 0);
+  tBeautifierRuleBlock& four = AddSection(rules, u"Four", 0);
+  for (const char16_t* value : {u"A", u"B", u"C", u"D"})
+    AddRule(four, et_Name_Or_Label, value, ra_Space_After, 1);
+  AddRule(AddSection(rules, u"One", 0), et_Other, u"x", ra_Change_Section, 0, u"Four");
+  AddSection(rules, u"Empty", 0);
   p.page->RuleSetLoaded();
   RunQueued();  // the page refreshes once the read is over
 
@@ -624,8 +606,8 @@ void TestRulesPage::RuleSetLoadedWithFewerSections() {
   {
     // A rule file of two sections whose rule refers to the second.
     auto two = tZolBaseProperty::MakeRoot<tBeautifierFile>();
-    AddSection(*two, "Then", 6);
-    AddRule(two->GetSection(1), et_Name_Or_Label, "else", ra_Enter_Subsection, 0, "Then");
+    AddSection(*two, u"Then", 6);
+    AddRule(two->GetSection(1), et_Name_Or_Label, u"else", ra_Enter_Subsection, 0, u"Then");
     two->SaveAs(file);
   }
   {
