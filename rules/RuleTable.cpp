@@ -20,8 +20,8 @@ tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) : ruleSet_(ruleSet) {
     const tBeautifierRuleList& rules = *section.Rules;
     for (int i = 0; i < rules.RuleCount(); ++i) {
       const tBeautifierRule& rule = rules.GetRule(i);
-      const int type = static_cast<uint8_t>(rule.GetRuleType());  // an unknown type (-1): 255, no slot
-      if (type < kExpressionTypeSlots) table->byType[type].Add(rule, i + 1, upper);
+      const int type = rule.GetRuleType() & 0xFF;
+      if (type < kRuleTypeSlots) table->byType[type].Add(rule, i + 1, upper);
     }
     sections_.emplace(&section, std::move(table));
   }

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/Strings.h"
-#include "tokenizer/UnitSplitString.h"
 
 class tBeautifierFile;
 class tBeautifierRule;
@@ -31,9 +30,12 @@ struct tTypeRules {
   void Add(const tBeautifierRule& rule, int position, String& upper);
 };
 
+/// The token types a section can hold rules for: the four bits of a token's type field.
+inline constexpr int kRuleTypeSlots = 16;
+
 /// The rules of one section for each token type, so a token only meets the rules of its type.
 struct tSectionRules {
-  std::array<tTypeRules, kExpressionTypeSlots> byType;
+  std::array<tTypeRules, kRuleTypeSlots> byType;
 };
 
 class tRuleTable {

@@ -11,13 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-/// The names of the entries of a folder, without those of its sub-folders.
-inline std::set<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 class TempFolder {
  public:
   TempFolder() {
@@ -45,7 +38,14 @@ class TempFolder {
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
   /// The names of the folder's entries.
-  std::set<std::string> Names() const { return FilesIn(path_); }
+  std::set<std::string> Names() const { return NamesIn(path_); }
+  /// The names of the entries of any folder, without those of its sub-folders.
+  static std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
   /// What stat tells of an entry; throws when there is none.
   struct stat Stat(const std::string& name) const {
     struct stat st{};

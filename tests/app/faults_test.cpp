@@ -201,7 +201,7 @@ TEST(Faults, AFullOrReadOnlyFileSystemLeavesTheSourceAndItsBackupWhole) {
     EXPECT_TRUE(ReadFile(small / "a.pas") == source) << c.name;
     const std::string backup = ReadFile(small / "a.pas.bak");
     EXPECT_TRUE(backup == "an earlier backup" || backup == source) << c.name;
-    EXPECT_EQ(FilesIn(small), (std::set<std::string>{"a.pas", "a.pas.bak", "filler"})) << c.name;
+    EXPECT_EQ(TempFolder::NamesIn(small), (std::set<std::string>{"a.pas", "a.pas.bak", "filler"})) << c.name;
   }
 }
 

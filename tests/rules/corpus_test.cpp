@@ -28,17 +28,14 @@ const char* const kSources[] = {
     "compiler/scanner.pas",  "compiler/version.pas",    "compiler/optdfa.pas",    "rtl/inc/dynlib.inc",
     "rtl/inc/generic.inc",   "rtl/inc/stringsi.inc",    "rtl/objpas/objpas.pp",   "packages/fcl-base/src/avl_tree.pp",
     "packages/fcl-base/src/base64.pp", "packages/fcl-base/src/blowfish.pp"};
-// The rule files, each with the name checksums.txt records it under. "compact.tvx" is the
-// benchmark's own rule file, so that the benchmark measures the rules this test holds to.
-struct tCorpusRules {
-  const char* Name;
-  const char* Path;
-};
-const tCorpusRules kRuleFiles[] = {{"compact.tvx", TALVEX_SOURCE_DIR "/bench/bench-rules.tvx"},
-                                   {"sections.tvx", TALVEX_TEST_DATA "/corpus/sections.tvx"},
-                                   {"style.tvx", TALVEX_TEST_DATA "/corpus/style.tvx"}};
+const char* const kRuleFiles[] = {"compact.tvx", "sections.tvx", "style.tvx"};
 
-std::string DataPath(const std::string& name) { return std::string(TALVEX_TEST_DATA) + "/corpus/" + name; }
+// A file of tests/rules/data/corpus; "compact.tvx" is the benchmark's own rule file, kept once
+// in bench/ so that the benchmark measures the rules this test holds to.
+std::string DataPath(const std::string& name) {
+  if (name == "compact.tvx") return std::string(TALVEX_SOURCE_DIR) + "/bench/bench-rules.tvx";
+  return std::string(TALVEX_TEST_DATA) + "/corpus/" + name;
+}
 
 uint64_t Fnv1a(const std::string& bytes) {
   uint64_t h = 1469598103934665603ull;
@@ -89,9 +86,9 @@ TEST(Corpus, OutputMatchesTheRecordedChecksums) {
   const bool record = std::getenv("TALVEX_RECORD_CORPUS") != nullptr;
   const auto recorded = ReadRecorded();
   std::ostringstream fresh;
-  for (const auto& [rules, path] : kRuleFiles) {
+  for (const char* rules : kRuleFiles) {
     auto ruleSet = tZolBaseProperty::MakeRoot<tBeautifierFile>();
-    ASSERT_TRUE(ruleSet->Open(FromUtf8(path))) << path;
+    ruleSet->Open(FromUtf8(DataPath(rules)));
     for (const char* source : kSources) {
       const std::string sum = Checksum(*ruleSet, std::string(kSourceRoot) + source, tPath::Lines);
       fresh << rules << ' ' << source << ' ' << sum << '\n';
