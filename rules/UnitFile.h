@@ -253,6 +253,10 @@ class tBeautifierItemArray : public tZolObjectArray {
 };
 
 // ---------------------------------------------------------------------------------------------
+/// The bits of a number that a rule keeps as its type or action (SetRuleType, SetAction), and
+/// that the driver reads of its action.
+inline constexpr int kRuleOrdinalMask = 0x7F;
+
 /// One rule: when a token of its type matches its value, its action is carried out.
 class tBeautifierRule : public tZolCompoundProperty {
  public:

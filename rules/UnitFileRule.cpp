@@ -3,11 +3,6 @@
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
-namespace {
-// SetRuleType and SetAction keep the low seven bits of the number they are given.
-constexpr int kOrdinalMask = 0x7F;
-}  // namespace
-
 // Token types recorded by the section ------------------------------------------------------------
 
 void tRuleType::Changed(tZolBaseProperty* changedBy) {
@@ -124,13 +119,13 @@ bool tBeautifierRule::Read(const StringList& lines, int& lineIndex, tErrorList* 
   return tZolCompoundProperty::Read(lines, lineIndex, errors);
 }
 
-void tBeautifierRule::SetRuleType(int ordinal) { RuleType->SetAsInteger(ordinal & kOrdinalMask); }
+void tBeautifierRule::SetRuleType(int ordinal) { RuleType->SetAsInteger(ordinal & kRuleOrdinalMask); }
 
 String tBeautifierRule::GetRuleTypeText() const { return RuleType->IntToDisplayText(type_); }
 
 void tBeautifierRule::SetRuleValue(const String& text) { RuleValue->SetValue(text); }
 
-void tBeautifierRule::SetAction(int ordinal) { RuleAction->SetAsInteger(ordinal & kOrdinalMask); }
+void tBeautifierRule::SetAction(int ordinal) { RuleAction->SetAsInteger(ordinal & kRuleOrdinalMask); }
 
 String tBeautifierRule::GetActionText() const { return RuleAction->IntToDisplayText(action_); }
 
