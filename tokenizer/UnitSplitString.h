@@ -24,7 +24,8 @@
 // Positions inside a line are 0-based here; token indexes are 0-based.
 // Implemented in UnitSplitString.cpp (tokens, storage, reading, editing), UnitSplitStringScan.cpp
 // (splitter), UnitSplitStringComment.cpp (multi-line comments, pragmas), UnitSplitStringLayout.cpp
-// (layout operations) and UnitSplitStringWrite.cpp (writer), sharing SplitStore.h.
+// and UnitSplitStringLineEnds.cpp (layout operations) and UnitSplitStringWrite.cpp (writer),
+// sharing SplitStore.h and LayoutGuards.h.
 #pragma once
 
 #include <cstddef>
