@@ -38,7 +38,7 @@ int RunRuleFileCommand(const std::string& file, int (*command)(const std::string
   try {
     return command(file);
   } catch (const tZolReadError& e) {
-    std::fprintf(stderr, "talvex: %s:%d: %s\n", file.c_str(), e.Line() + 1, ToUtf8(e.Message()).c_str());
+    std::fprintf(stderr, "talvex: %s:%d: %s\n", file.c_str(), e.LineIndex() + 1, ToUtf8(e.Message()).c_str());
   } catch (const TalvexError& e) {
     std::fprintf(stderr, "talvex: %s: %s\n", file.c_str(), ToUtf8(e.Message()).c_str());
   } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 // A list name is a path relative to a folder (the source's, or the program's for the lists that
 // come with it) and must stay inside that folder or its sub-folders once ".." and symbolic
 // links are resolved: formatting a file someone else wrote must not read or write elsewhere.
+// Implemented in ListFiles.cpp (names, finding) and CapitaliseFiles.cpp (tPrivateListFile).
 #pragma once
 
 #include <cstddef>

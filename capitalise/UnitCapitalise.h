@@ -8,6 +8,7 @@
 // from the source, so they are followed only inside the source's folder (and, for lists that come
 // with the program, the program's folder); the private list is read and written only in the
 // source's folder. The list owns its private list and its folders.
+// Implemented in UnitCapitalise.cpp (the list in memory) and CapitaliseFiles.cpp (its list files).
 #pragma once
 
 #include <memory>

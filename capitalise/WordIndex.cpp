@@ -1,9 +1,19 @@
 #include "capitalise/WordIndex.h"
 
+namespace {
+// FNV-1a, 64 bits, over the folded code units.
+constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+// Folds the high bits into the low ones, which alone choose a slot.
+constexpr int kHashFoldShift = 29;
+// The slots of the first table; always a power of two, so that a mask picks a slot.
+constexpr size_t kFirstSlotCount = 1024;
+}  // namespace
+
 uint64_t tWordIndex::Hash(StringView word) {
-  uint64_t h = 14695981039346656037ull;  // FNV-1a over the folded code units
-  for (char16_t c : word) h = (h ^ AsciiUpper(c)) * 1099511628211ull;
-  return h ^ (h >> 29);
+  uint64_t h = kFnvOffsetBasis;
+  for (char16_t c : word) h = (h ^ AsciiUpper(c)) * kFnvPrime;
+  return h ^ (h >> kHashFoldShift);
 }
 
 // The slot holding the word, or nullptr.
@@ -46,7 +56,7 @@ void tWordIndex::Clear() {
 void tWordIndex::Grow() {
   std::vector<Slot> old;
   old.swap(slots_);
-  slots_.resize(old.empty() ? 1024 : old.size() * 2);
+  slots_.resize(old.empty() ? kFirstSlotCount : old.size() * 2);
   const size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.word == nullptr) continue;

@@ -6,13 +6,8 @@
 #include <QRegularExpressionValidator>
 #include <QTextCursor>
 
+#include "controls/ZolStrings.h"
 #include "platform/TextFile.h"
-
-namespace {
-
-QString ToQString(const String& text) { return QString::fromStdU16String(text); }
-
-}  // namespace
 
 // Edit ------------------------------------------------------------------------------------------
 
@@ -23,7 +18,7 @@ tZolQtEdit::tZolQtEdit(QLineEdit& edit) : tZolQtChangingBase(edit) {
 String tZolQtEdit::Text() const { return widget_ ? widget_->text().toStdU16String() : String(); }
 
 void tZolQtEdit::SetText(const String& text) {
-  if (widget_) widget_->setText(ToQString(text));
+  if (widget_) widget_->setText(Q(text));
 }
 
 void tZolQtEdit::SetMaxLength(int length) {
@@ -66,7 +61,7 @@ void tZolQtMemo::SetLines(const StringList& lines) {
     text += lines[i];
   }
   if (!lines.empty() && lines.back().empty()) text += u'\n';
-  widget_->setPlainText(ToQString(text));
+  widget_->setPlainText(Q(text));
 }
 
 void tZolQtMemo::SetText(const String& text) { SetLines(textfile::SplitLines(text)); }
@@ -173,7 +168,7 @@ void tZolQtComboBox::ClearItems() {
 }
 
 void tZolQtComboBox::AddItem(const String& text) {
-  if (widget_) widget_->addItem(ToQString(text));
+  if (widget_) widget_->addItem(Q(text));
 }
 
 int tZolQtComboBox::ItemCount() const { return widget_ ? widget_->count() : 0; }

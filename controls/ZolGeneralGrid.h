@@ -7,6 +7,8 @@
 //   grid.SetColCount(3);                name.SetZolGrid(&grid);
 //   grid.SetRowCount(5);                name.SetColumn(1);
 //   grid.OnCellEditChange = ...;        name.SetStyle(esMaskEdit);
+// Implemented in ZolGeneralGrid.cpp, ZolGridFixedCells.cpp (fixed rows and columns) and
+// ZolGridPaint.cpp (drawing).
 #pragma once
 
 #include <functional>
@@ -46,10 +48,10 @@ class tZolEditorList {
 class TZolGeneralGrid : public QTableView {
  public:
   /// Raised with the cell and its new text.
-  using tOnCellChange = std::function<void(int Col, int Row, const QString& Value)>;
+  using tOnCellChange = std::function<void(int col, int row, const QString& value)>;
   /// Raised before a cell becomes the selected one, by mouse, keyboard or SetCurrentCell;
-  /// setting CanSelect false keeps the selection where it is.
-  using tOnSelectCell = std::function<void(int ACol, int ARow, bool& CanSelect)>;
+  /// setting canSelect false keeps the selection where it is.
+  using tOnSelectCell = std::function<void(int col, int row, bool& canSelect)>;
 
   explicit TZolGeneralGrid(QWidget* parent = nullptr);
   ~TZolGeneralGrid() override;

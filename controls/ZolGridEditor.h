@@ -6,6 +6,8 @@
 // OnCellEditChange: there is no commit step. Esc cancels: the cell goes back to the text it had
 // when the control came over it, by the same way, and the control closes.
 // The editor owns its control; the control sits on the grid's viewport.
+// Implemented in ZolGridEditor.cpp, ZolGridEditorControls.cpp (input controls) and ZolGridPaint.cpp
+// (drawing).
 #pragma once
 
 #include <functional>
@@ -35,7 +37,7 @@ class tZolGridEditor : public QObject {
  public:
   /// The picture index of a cell of a picture style.
   using tZolGetImageIndex =
-      std::function<int(int Col, int Row, tZolGridDrawState State, const QString& Value)>;
+      std::function<int(int col, int row, tZolGridDrawState state, const QString& value)>;
 
   explicit tZolGridEditor(QObject* owner = nullptr);
   ~tZolGridEditor() override;

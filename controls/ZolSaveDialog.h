@@ -21,10 +21,10 @@ class IZolSaveTarget;
 
 class TZolSaveDialog : public QObject {
  public:
-  /// pOK is true on entry; the handler sets it false to report failure or refusal.
-  using TOnSave = std::function<void(TZolSaveDialog& Sender, bool& pOK, const QString& pFileName)>;
-  using TOnLoad = TOnSave;
-  using TOnHistoryChange = std::function<void(TZolSaveDialog& Sender)>;
+  /// ok is true on entry; the handler sets it false to report failure or refusal.
+  using tOnSave = std::function<void(TZolSaveDialog& sender, bool& ok, const QString& fileName)>;
+  using tOnLoad = tOnSave;
+  using tOnHistoryChange = std::function<void(TZolSaveDialog& sender)>;
 
   /// owner parents the windows shown (the prompt is centred on it).
   explicit TZolSaveDialog(QWidget* owner = nullptr);
@@ -42,9 +42,9 @@ class TZolSaveDialog : public QObject {
   TZolRegistry* ZolRegistry() const { return zolRegistry_; }
   void SetZolRegistry(TZolRegistry* registry) { zolRegistry_ = registry; }
 
-  TOnSave OnSave;
-  TOnLoad OnLoad;
-  TOnHistoryChange OnHistoryChange;
+  tOnSave OnSave;
+  tOnLoad OnLoad;
+  tOnHistoryChange OnHistoryChange;
   /// Connects OnSave and OnLoad to the target's WriteFile and LoadFromFile (none: disconnects).
   void AttachTarget(IZolSaveTarget* target);
 

@@ -11,7 +11,7 @@
 
 class TZolSpinEdit : public QAbstractSpinBox {
  public:
-  using TNotifyEvent = std::function<void(TZolSpinEdit& Sender)>;
+  using tNotifyEvent = std::function<void(TZolSpinEdit& sender)>;
 
   explicit TZolSpinEdit(QWidget* parent = nullptr);
 
@@ -42,7 +42,7 @@ class TZolSpinEdit : public QAbstractSpinBox {
   bool IsValid() const;
 
   /// Raised on every change of the text, before the font follows its validity.
-  TNotifyEvent OnChange;
+  tNotifyEvent OnChange;
 
   /// Value plus steps times Increment, held within the limits (the buttons and arrow keys).
   void stepBy(int steps) override;

@@ -11,6 +11,8 @@
 // is not saved.
 // Every handler runs inside the guard (ZolGuard.h): a failure shows its message and the window
 // stays open. Every modal window goes through the dialog seam (ZolDialogs.h).
+// Implemented in UnitProperties.cpp (the window, its life), UnitPropertiesPages.cpp (the pages),
+// UnitPropertiesRuleFile.cpp (the rule-file bar) and UnitPropertiesTest.cpp (the Test page).
 #pragma once
 
 #include <QDialog>
@@ -89,7 +91,7 @@ class TFormProperties : public QDialog {
   /// Runs the current rules on the sample; the result does not become the stored sample.
   void SpeedButtonTestClick();
   /// Joins the sample's code lines into long lines, like "Test" without storing the result.
-  void SpeedButtonCrunchClick();
+  void SpeedButtonScrunchClick();
   /// Shows the stored sample again and stores what is typed from then on.
   void SpeedButtonResetClick();
   /// Full path of the test file last opened or saved; empty until then.
@@ -133,7 +135,7 @@ class TFormProperties : public QDialog {
   QToolButton* SpeedButtonTestSave = nullptr;
   QToolButton* SpeedButtonTestSaveAs = nullptr;
   QToolButton* SpeedButtonTest = nullptr;
-  QToolButton* SpeedButtonCrunch = nullptr;
+  QToolButton* SpeedButtonScrunch = nullptr;
   QToolButton* SpeedButtonReset = nullptr;
   QPlainTextEdit* MemoTest = nullptr;
   /// The sample formatted by the rules in memory, the lines they changed marked.

@@ -45,11 +45,11 @@ QWidget* TFormProperties::BuildTestPage() {
   SpeedButtonTestSave = layout::SpeedButton(bar, QStyle::SP_DialogSaveButton, QString(), "Save Test File");
   SpeedButtonTestSaveAs = layout::SpeedButton(bar, QStyle::SP_DialogSaveButton, "...", "Save Test As");
   SpeedButtonTest = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Test", QString());
-  SpeedButtonCrunch = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Scrunch", QString());
+  SpeedButtonScrunch = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Scrunch", QString());
   SpeedButtonReset = layout::SpeedButton(bar, QStyle::SP_CustomBase, "Reset", QString());
   SpeedButtonReset->setEnabled(false);
   for (QToolButton* button : {SpeedButtonTestLoad, SpeedButtonTestSave, SpeedButtonTestSaveAs,
-                              SpeedButtonTest, SpeedButtonCrunch, SpeedButtonReset})
+                              SpeedButtonTest, SpeedButtonScrunch, SpeedButtonReset})
     row->addWidget(button);
   LabelPreview = new QLabel(bar);
   row->addWidget(LabelPreview, 1);
@@ -57,7 +57,7 @@ QWidget* TFormProperties::BuildTestPage() {
   OnClick(SpeedButtonTestSave, &TFormProperties::SpeedButtonTestSaveClick);
   OnClick(SpeedButtonTestSaveAs, &TFormProperties::SpeedButtonTestSaveAsClick);
   OnClick(SpeedButtonTest, &TFormProperties::SpeedButtonTestClick);
-  OnClick(SpeedButtonCrunch, &TFormProperties::SpeedButtonCrunchClick);
+  OnClick(SpeedButtonScrunch, &TFormProperties::SpeedButtonScrunchClick);
   OnClick(SpeedButtonReset, &TFormProperties::SpeedButtonResetClick);
   column->addWidget(bar);
 

@@ -9,11 +9,10 @@
 #include <QSignalBlocker>
 
 #include "controls/ZolGuard.h"
+#include "controls/ZolStrings.h"
 #include "rules/UnitFile.h"
 
 namespace {
-
-QString Q(const String& text) { return QString::fromStdU16String(text); }
 
 /// The display names of an enumeration, in ordinal order, as its properties show them.
 template <class T>
@@ -108,7 +107,7 @@ void TRuleDetailPane::Connect() {
   const auto onText = [this](QLineEdit* edit, tOptionalText* tBeautifierRule::*field) {
     connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
       Guarded(this, [&] {
-        if (rule_) (rule_->*field)->SetValue(text.trimmed().toStdU16String());
+        if (rule_) (rule_->*field)->SetValue(S(text.trimmed()));
       });
     });
   };

@@ -3,6 +3,7 @@
 // rebuilds the Rules page through RuleSetLoaded).
 #include "controls/ZolGuard.h"
 #include "controls/ZolSaveDialog.h"
+#include "controls/ZolStrings.h"
 #include "editor/UnitProperties.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
@@ -10,9 +11,6 @@
 #include "rules/UnitFile.h"
 
 namespace {
-
-String S(const QString& text) { return text.toStdU16String(); }
-QString Q(const String& text) { return QString::fromStdU16String(text); }
 
 /// The first problem that keeps the rule file at path from loading, as "talvex --lint-rules"
 /// prints it ("FILE:LINE: message"); empty when the file loads. Warnings do not count.

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "controls/ZolBindings.h"
+#include "controls/ZolStrings.h"
 #include "editor/UnitProperties.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -15,12 +16,10 @@
 
 namespace {
 
-String S(const QString& text) { return text.toStdU16String(); }
-
 // A file dialog that opens in the folder of the test file last used.
 tZolFileDialogSettings InFolderOf(tZolFileDialogSettings settings, const QString& fileName) {
   if (!fileName.isEmpty() && settings.InitialDir.isEmpty())
-    settings.InitialDir = QString::fromStdU16String(paths::ExtractFilePath(S(fileName)));
+    settings.InitialDir = Q(paths::ExtractFilePath(S(fileName)));
   return settings;
 }
 
@@ -55,7 +54,7 @@ void TFormProperties::SpeedButtonTestClick() {
   RunOnSample([](StringList& lines) { BeautifyLines(EnsureCurrentRuleSet(), lines, lines); });
 }
 
-void TFormProperties::SpeedButtonCrunchClick() { RunOnSample(ScrunchLines); }
+void TFormProperties::SpeedButtonScrunchClick() { RunOnSample(ScrunchLines); }
 
 // A failing step leaves the memo's text as it was, the memo disabled and "Reset" enabled, so
 // "Reset" is the way back.

@@ -1,7 +1,7 @@
 #include "persistence/ErrorList.h"
 
-void AddError(tErrorList* list, int line, int column, const String& message) {
-  if (list) list->push_back(tError{line, column, message});
+void AddError(tErrorList* list, int lineIndex, int columnIndex, const String& message) {
+  if (list) list->push_back(tError{lineIndex, columnIndex, message});
 }
 
-void AddLineError(tErrorList* list, int line, const String& message) { AddError(list, line, 0, message); }
+void AddLineError(tErrorList* list, int lineIndex, const String& message) { AddError(list, lineIndex, 0, message); }

@@ -10,8 +10,8 @@
 #include "platform/Strings.h"
 
 struct tError {
-  int Line = 0;
-  int Column = 0;
+  int LineIndex = 0;    ///< from 0
+  int ColumnIndex = 0;  ///< from 0; 0 also for the whole line
   String Message;
 };
 
@@ -19,17 +19,17 @@ struct tError {
 using tErrorList = std::vector<tError>;
 
 /// Appends a record to list (when there is a list).
-void AddError(tErrorList* list, int line, int column, const String& message);
+void AddError(tErrorList* list, int lineIndex, int columnIndex, const String& message);
 /// Appends a record for a whole line: column 0.
-void AddLineError(tErrorList* list, int line, const String& message);
+void AddLineError(tErrorList* list, int lineIndex, const String& message);
 
 /// A problem that ends a load at once (a "Max" that is no integer, blocks nested too deep),
 /// thrown with the 0-based index of the line at fault.
 class tZolReadError : public TalvexError {
  public:
-  tZolReadError(int line, String message) : TalvexError(std::move(message)), line_(line) {}
-  int Line() const { return line_; }
+  tZolReadError(int lineIndex, String message) : TalvexError(std::move(message)), lineIndex_(lineIndex) {}
+  int LineIndex() const { return lineIndex_; }
 
  private:
-  int line_;
+  int lineIndex_;
 };

@@ -1,7 +1,7 @@
 // What both item arrays share: item operations, the "Max" line, clearing and change records.
 #include "persistence/ZolFile.h"
 #include "persistence/ZolFileLines.h"
-#include "persistence/Zolparse.h"
+#include "persistence/ZolParse.h"
 #include "platform/Error.h"
 
 tZolBaseProperty* tZolItemArray::AddItem() {

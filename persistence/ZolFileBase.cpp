@@ -118,15 +118,6 @@ std::weak_ptr<const void> tZolBaseProperty::LifeToken() const {
 // The change protocol ---------------------------------------------------------------------------
 
 void tZolBaseProperty::SetValue(const String& text) {
-  const int mode = Root().EditMode();
-  if (mode == 2) {
-    if (DefaultValue() != text) {
-      SetDefaultValue(text);
-      Changed(this);
-    }
-    return;
-  }
-  if (mode != 0 && mode != 1) return;
   if (value_ == text) return;
   const String old = value_;
   if (undoing_) {
@@ -166,14 +157,6 @@ void tZolBaseProperty::SetModified(bool modified) {
 void tZolBaseProperty::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (tZolControl* companion = CompanionControl()) companion->SetEnabled(enabled);
-}
-
-bool tZolBaseProperty::IsDefault() const {
-  switch (DefaultMode()) {
-    case 0: return !enabled_ || value_ == DefaultValue();
-    case 1: return true;
-    default: return value_ == DefaultValue();
-  }
 }
 
 // Change records ------------------------------------------------------------------------------

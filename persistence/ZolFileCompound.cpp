@@ -1,7 +1,7 @@
 // tZolCompoundProperty: a property that owns named children and is written as a block.
 #include "persistence/ZolFile.h"
 #include "persistence/ZolFileLines.h"
-#include "persistence/Zolparse.h"
+#include "persistence/ZolParse.h"
 
 tZolCompoundProperty::tZolCompoundProperty(StringView name, tZolCompoundProperty* owner)
     : tZolBaseProperty(name, owner), children_(std::make_unique<tZolPropertyList>(*this)) {}
@@ -52,14 +52,6 @@ void tZolCompoundProperty::Clear() {
   for (int i = 0; i < ChildCount(); ++i) Child(i)->Clear();
   SetActiveChild(-1);
   SetValue(String());
-}
-
-bool tZolCompoundProperty::IsDefault() const {
-  const bool own = tZolBaseProperty::IsDefault();
-  if (DefaultMode() == 1 || !own || (DefaultMode() == 0 && !Enabled())) return own;
-  for (int i = 0; i < ChildCount(); ++i)
-    if (!Child(i)->IsDefault()) return false;
-  return true;
 }
 
 void tZolCompoundProperty::Undo(int code, const String& text) {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "persistence/ZolFile.h"
-#include "persistence/Zolparse.h"
+#include "persistence/ZolParse.h"
 #include "platform/Error.h"
 
 namespace zol_lines {

@@ -1,7 +1,7 @@
 // tMemoProperty: multi-line text.
 #include "persistence/ZolFile.h"
 #include "persistence/ZolFileLines.h"
-#include "persistence/Zolparse.h"
+#include "persistence/ZolParse.h"
 #include "platform/TextFile.h"
 
 String tMemoProperty::HeaderText() const { return TypeWord() + u" " + Name(); }

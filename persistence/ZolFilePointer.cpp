@@ -1,7 +1,7 @@
 // tZolPointer: a reference to another property of the same tree.
 #include "persistence/ZolFile.h"
 #include "persistence/ZolFileLines.h"
-#include "persistence/Zolparse.h"
+#include "persistence/ZolParse.h"
 
 tZolPointer::tZolPointer(StringView name, tZolPropertyList* targetList, tZolCompoundProperty* owner)
     : tZolBaseProperty(name, owner), targetList_(targetList) {}

@@ -6,7 +6,7 @@
 
 #include "persistence/ZolFile.h"
 #include "persistence/ZolFileLines.h"
-#include "persistence/Zolparse.h"
+#include "persistence/ZolParse.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -149,7 +149,7 @@ bool tZolPropertyList::ReadChildren(const StringList& lines, int& lineIndex, tEr
   // array has told of its items since.
   bool told = false;
   if (errors)
-    for (auto e = errors->rbegin(); e != errors->rend() && e->Line >= lineIndex && !told; ++e)
+    for (auto e = errors->rbegin(); e != errors->rend() && e->LineIndex >= lineIndex && !told; ++e)
       told = e->Message == kEndOfFile;
   if (!told) AddLineError(errors, lineIndex, String(kEndOfFile));
   ClearModified(false);

@@ -47,15 +47,3 @@ String tZolIntegerProperty::GetComment() const {
   const String display = DisplayValue();
   return display != GetValue() ? display : String();
 }
-
-bool tZolIntegerProperty::IsDefault() const {
-  int value = 0;
-  int defaultValue = 0;
-  try {
-    value = GetAsInteger();
-  } catch (const TalvexError&) {
-    return tZolBaseProperty::IsDefault();
-  }
-  if (!TryStrToInt(DefaultValue(), defaultValue)) return tZolBaseProperty::IsDefault();
-  return value == defaultValue;
-}

@@ -381,10 +381,6 @@ std::string ReadBytes(const String& path) { return ReadFileBytes(path, false, SI
 
 void WriteBytes(const String& path, std::string_view bytes) { filereplace::Replace(path, {bytes}); }
 
-void WriteBytes(const String& path, const std::vector<std::string>& pieces) {
-  filereplace::Replace(path, std::vector<std::string_view>(pieces.begin(), pieces.end()));
-}
-
 StringList ReadLines(const String& path) { return DecodeLines(ReadFileBytes(path, true, kMaxLinesFileBytes)); }
 
 void WriteLines(const String& path, const StringList& lines) { WriteBytes(path, EncodeLines(lines)); }

@@ -106,7 +106,5 @@ class LineEncoder {
 /// waits while another run rewrites the file in place (filereplace::RewriteInPlace).
 std::string ReadBytes(const String& path);
 void WriteBytes(const String& path, std::string_view bytes);
-/// The same for bytes in pieces, written in order.
-void WriteBytes(const String& path, const std::vector<std::string>& pieces);
 
 }  // namespace textfile

@@ -143,6 +143,6 @@ bool SecondEdition(tAction& a, int action) {
 bool Act(const tBeautifierRule& rule, const tBeautifierRuleBlock& section, tSplitList& tokens,
          tSectionStack& sections, tRunState& state) {
   tAction a{rule, section, tokens, sections, state};
-  const int action = rule.GetAction() & 0x7F;
+  const int action = rule.GetAction() & kRuleOrdinalMask;
   return action < ra_Exit_While_Section ? FirstEdition(a, action) : SecondEdition(a, action);
 }

@@ -1,6 +1,7 @@
 // RuleActions: what each rule action does, for the apply-rules driver (UnitApplyRules.cpp), and
 // the state of the driver's walk that the actions read and move. Each action is a small function
 // over the run's token list and section stack; Act picks one by the rule's action.
+// Implemented in RuleActions.cpp (the actions) and RuleConditions.cpp (ConditionsHold).
 #pragma once
 
 #include <cstddef>

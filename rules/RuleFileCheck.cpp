@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "persistence/Zolparse.h"
+#include "persistence/ZolParse.h"
 #include "platform/Error.h"
 #include "rules/RuleActions.h"
 #include "rules/UnitFile.h"
@@ -40,7 +40,7 @@ void Load(const String& path, tLoadedRuleFile& file) {
 int LineOfReaderError(const tError& error) {
   const bool next = StartsWithText(error.Message, u"Unexpected") ||
                     StartsWithText(error.Message, u"Warning - array size not specified");
-  return std::max(1, next ? error.Line : error.Line + 1);
+  return std::max(1, next ? error.LineIndex : error.LineIndex + 1);
 }
 
 bool OpensBlock(const String& name, String& endText) {
@@ -292,7 +292,7 @@ tRuleFileLoad LoadRuleFile(const String& path) {
   try {
     Load(path, file);
   } catch (const tZolReadError& e) {
-    failure = tRuleFileProblem{e.Line() + 1, e.Message()};
+    failure = tRuleFileProblem{e.LineIndex() + 1, e.Message()};
   } catch (const TalvexError& e) {
     failure = tRuleFileProblem{0, e.Message()};
   }

@@ -96,7 +96,7 @@ class tRun {
   void ApplySection(const tBeautifierRuleBlock& section) {
     const tExpression token = tokens_.Expression(State.Index);
     const int type = token.ExpressionType();
-    if (type > 15 || !section.HasRuleType(type)) return;
+    if (type >= kRuleTypeSlots || !section.HasRuleType(type)) return;
     const StringView text = tokens_.GetText(token);
     tCandidates candidates(Index(section).byType[type], text, upper_);
     while (const tRuleEntry* candidate = candidates.Next()) {

@@ -30,6 +30,8 @@
 // answer from values that the rule keeps up
 // to date whenever one of its properties changes, with the same results and the same errors as
 // reading the properties afresh.
+// Implemented in UnitFileRuleSet.cpp, UnitFileSection.cpp, UnitFileRule.cpp, UnitFileStack.cpp
+// and UnitFileCfg.cpp.
 #pragma once
 
 #include <array>
@@ -251,6 +253,10 @@ class tBeautifierItemArray : public tZolObjectArray {
 };
 
 // ---------------------------------------------------------------------------------------------
+/// The bits of a number that a rule keeps as its type or action (SetRuleType, SetAction), and
+/// that the driver reads of its action.
+inline constexpr int kRuleOrdinalMask = 0x7F;
+
 /// One rule: when a token of its type matches its value, its action is carried out.
 class tBeautifierRule : public tZolCompoundProperty {
  public:
@@ -399,7 +405,9 @@ class tBeautifierRuleBlock : public tZolCompoundProperty {
   /// The token types of the section's rules, bit n for type n. Only ever grows, so it may
   /// also hold types that no rule has any more.
   uint16_t RuleTypes() const { return ruleTypes_; }
-  bool HasRuleType(int type) const { return type >= 0 && type < 16 && (ruleTypes_ >> type & 1u) != 0; }
+  bool HasRuleType(int type) const {
+    return type >= 0 && type < kExpressionTypeSlots && (ruleTypes_ >> type & 1u) != 0;
+  }
   /// The rule set that owns the section.
   tBeautifierFile* RuleSet() const;
   /// The line (from 0) of the section's header in the file it was last read from; -1 if none.

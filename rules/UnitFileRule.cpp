@@ -9,7 +9,7 @@ void tRuleType::Changed(tZolBaseProperty* changedBy) {
   tZolEnum<tExpressionType>::Changed(changedBy);
   if (changedBy != this) return;
   const int type = GetAsInteger();
-  if ((type & 0xFF) == 0) return;  // et_None is never recorded
+  if (static_cast<uint8_t>(type) == et_None) return;  // never recorded
   if (tBeautifierRuleBlock* section = Section()) section->AddRuleType(type);
 }
 
@@ -119,13 +119,13 @@ bool tBeautifierRule::Read(const StringList& lines, int& lineIndex, tErrorList* 
   return tZolCompoundProperty::Read(lines, lineIndex, errors);
 }
 
-void tBeautifierRule::SetRuleType(int ordinal) { RuleType->SetAsInteger(ordinal & 0x7F); }
+void tBeautifierRule::SetRuleType(int ordinal) { RuleType->SetAsInteger(ordinal & kRuleOrdinalMask); }
 
 String tBeautifierRule::GetRuleTypeText() const { return RuleType->IntToDisplayText(type_); }
 
 void tBeautifierRule::SetRuleValue(const String& text) { RuleValue->SetValue(text); }
 
-void tBeautifierRule::SetAction(int ordinal) { RuleAction->SetAsInteger(ordinal & 0x7F); }
+void tBeautifierRule::SetAction(int ordinal) { RuleAction->SetAsInteger(ordinal & kRuleOrdinalMask); }
 
 String tBeautifierRule::GetActionText() const { return RuleAction->IntToDisplayText(action_); }
 

@@ -43,7 +43,7 @@ bool tBeautifierItemArray::Read(const StringList& lines, int& lineIndex, tErrorL
 }
 
 void tBeautifierItemArray::Settle(tErrorList* errors) {
-  for (const tError& stray : strays_) AddLineError(errors, stray.Line, stray.Message);
+  for (const tError& stray : strays_) AddLineError(errors, stray.LineIndex, stray.Message);
   strays_.clear();
   for (int i = ChildCount() - 1; i >= 0; --i)
     if (!IsItem(*Child(i))) Children().Delete(i);
@@ -99,7 +99,7 @@ int tBeautifierRuleBlock::EffectiveUnitIndent() const {
 tBeautifierFile* tBeautifierRuleBlock::RuleSet() const { return dynamic_cast<tBeautifierFile*>(OwningFile()); }
 
 void tBeautifierRuleBlock::AddRuleType(int type) {
-  if (type >= 0 && type < 16) ruleTypes_ = static_cast<uint16_t>(ruleTypes_ | 1u << type);
+  if (type >= 0 && type < kExpressionTypeSlots) ruleTypes_ = static_cast<uint16_t>(ruleTypes_ | 1u << type);
 }
 
 // The section array -------------------------------------------------------------------------------

@@ -68,8 +68,11 @@ class GapBuffer {
     }
   }
 
+  /// Growing by fewer elements than this would move the tail for every few insertions.
+  static constexpr size_t kMinGrowth = 256;
+
   void Grow(size_t extra) {
-    const size_t wanted = capacity_ + (extra < 256 ? 256 : extra);
+    const size_t wanted = capacity_ + (extra < kMinGrowth ? kMinGrowth : extra);
     data_ = static_cast<T*>(block_.Resize(wanted * sizeof(T)));
     const size_t tail = capacity_ - gapEnd_;
     std::memmove(static_cast<void*>(data_ + wanted - tail), data_ + gapEnd_, tail * sizeof(T));

@@ -8,6 +8,14 @@
 #include "tokenizer/SplitStore.h"
 #include "tokenizer/WordList.h"
 
+namespace {
+
+// The free room left in the token list after splitting, for the rules' insertions: an eighth
+// of the tokens and a little more. The list grows further when the rules need more.
+size_t GapForRules(size_t tokens) { return tokens / 8 + 1024; }
+
+}  // namespace
+
 // --- tExpression -----------------------------------------------------------------------------
 
 tExpression tExpression::Create(tTokenClass cls, tExpressionType type, StringView text) {
@@ -86,8 +94,7 @@ void tSplitList::LoadLines(const StringList& lines) {
 
   tPendingComment pending;
   for (const String& line : lines) SplitSourceLine(line, pending, true);
-  // Room for the rules' insertions; the list grows further when they need more.
-  tokens_.shrink_gap(Count() / 8 + 1024);
+  tokens_.shrink_gap(GapForRules(Count()));
 }
 
 void tSplitList::LoadText(StringView text) {
@@ -96,7 +103,7 @@ void tSplitList::LoadText(StringView text) {
   tokens_.reserve_more(text.size() / 4 + text.size() / 24);
   tPendingComment pending;
   textfile::ForEachLine(text, [&](StringView line) { SplitSourceLine(line, pending, true); });
-  tokens_.shrink_gap(Count() / 8 + 1024);
+  tokens_.shrink_gap(GapForRules(Count()));
 }
 
 void tSplitList::SplitLine(StringView line, tPendingComment& pending) {
@@ -216,8 +223,9 @@ StringView tSplitList::Intern(StringView text) {
 }
 
 StringView tSplitList::Spaces(int32_t n) {
-  static const String kSpaces(256, u' ');
+  static constexpr size_t kSharedSpaces = 256;  // runs up to this long share one text
+  static const String kSpaces(kSharedSpaces, u' ');
   if (n <= 0) return {};
-  if (n <= 256) return StringView(kSpaces).substr(0, static_cast<size_t>(n));
+  if (static_cast<size_t>(n) <= kSharedSpaces) return StringView(kSpaces).substr(0, static_cast<size_t>(n));
   return store_->arena.Store(String(static_cast<size_t>(n), u' '));
 }

@@ -22,6 +22,10 @@
 //   }
 //   list.WriteLines(lines);                // then `list` is only destroyed
 // Positions inside a line are 0-based here; token indexes are 0-based.
+// Implemented in UnitSplitString.cpp (tokens, storage, reading, editing), UnitSplitStringScan.cpp
+// (splitter), UnitSplitStringComment.cpp (multi-line comments, pragmas), UnitSplitStringLayout.cpp
+// and UnitSplitStringLineEnds.cpp (layout operations) and UnitSplitStringWrite.cpp (writer),
+// sharing SplitStore.h and LayoutGuards.h.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +56,9 @@ enum tExpressionType : uint8_t {
   et_Other = 12,             ///< any other single character
 };
 inline constexpr int kExpressionTypeCount = 13;
+/// The values a token's four-bit type field can hold: the size of a table indexed by token type,
+/// larger than kExpressionTypeCount so that any type a rule file names still has its slot.
+inline constexpr int kExpressionTypeSlots = 16;
 
 /// The identifiers of the token types, indexed by value: the one table that readers, writers
 /// and lists of type names use.

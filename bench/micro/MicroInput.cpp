@@ -64,7 +64,7 @@ void tMicroInput::LoadRuleSet() {
     ruleSet->SetErrors(nullptr);
     if (!ruleSet->ReadFailure().empty()) throw std::runtime_error(ToUtf8(ruleSet->ReadFailure()));
     if (!errors.empty())  // a rule file the benchmarks measure with must read cleanly
-      throw std::runtime_error("line " + std::to_string(errors.front().Line) + ": " +
+      throw std::runtime_error("line " + std::to_string(errors.front().LineIndex) + ": " +
                                ToUtf8(errors.front().Message));
     if (!opened) throw std::runtime_error("cannot be read");
     RuleSet = std::move(ruleSet);

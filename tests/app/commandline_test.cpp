@@ -15,13 +15,6 @@
 
 namespace {
 
-std::set<std::string> FilesIn(const TempFolder& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 TEST(CommandLine, ReformatsInPlaceKeepingTheLineEndsAndTheOldBytesInTheBackup) {
   struct Case {
     const char* name;
@@ -67,7 +60,7 @@ TEST(CommandLine, AFileThatIsAlreadyFormattedIsNotTouched) {
   const RunResult r = RunTalvex(folder, "a.pas e.pas");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(std::filesystem::last_write_time(folder.File("a.pas")), before);
-  EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"a.pas", "e.pas"}));
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.pas", "e.pas"}));
   EXPECT_EQ(folder.Read("e.pas"), "");
 }
 
@@ -89,7 +82,7 @@ TEST(CommandLine, MissingFileIsAnErrorThatChangesNothing) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "talvex: missing.pas: No such file or directory\n");
   // The other file is still formatted.
-  EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"other.pas", "other.pas.bak"}));
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"other.pas", "other.pas.bak"}));
   EXPECT_EQ(folder.Read("other.pas"), "keep\n");
 }
 
@@ -158,7 +151,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("talvex ", 0), 0u);
   EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(version.out[7]))) << version.out;
-  EXPECT_EQ(FilesIn(folder), std::set<std::string>{});
+  EXPECT_EQ(folder.Names(), std::set<std::string>{});
 }
 
 TEST(CommandLine, NoArgumentPrintsUsage) {

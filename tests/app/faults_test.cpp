@@ -35,12 +35,6 @@ std::string ReadFile(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-std::set<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 // A run of the program that the test can kill, started inside a folder; what it prints goes to
 // a folder of its own, so the work folder holds only what the run leaves there.
 class tStartedRun {
@@ -114,7 +108,7 @@ TEST(Faults, AKillAtAnyMomentLeavesTheOldTextOrTheNewWholeAndTheNextRunLeavesNoT
   const RunResult r = tStartedRun(program, folder.Path(), "big.pas").Wait();
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(folder.Read("big.pas") == source.formatted);
-  EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"big.pas", "big.pas.bak"}));
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"big.pas", "big.pas.bak"}));
 }
 
 TEST(Faults, TwoRunsOnOneFileAtOnceLeaveItFormattedAndWhole) {
@@ -132,7 +126,7 @@ TEST(Faults, TwoRunsOnOneFileAtOnceLeaveItFormattedAndWhole) {
     }
     EXPECT_TRUE(folder.Read("big.pas") == source.formatted) << "round " << round;
     EXPECT_TRUE(folder.Read("big.pas.bak") == source.text) << "round " << round;
-    EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"big.pas", "big.pas.bak"})) << "round " << round;
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"big.pas", "big.pas.bak"})) << "round " << round;
   }
 }
 
@@ -207,7 +201,7 @@ TEST(Faults, AFullOrReadOnlyFileSystemLeavesTheSourceAndItsBackupWhole) {
     EXPECT_TRUE(ReadFile(small / "a.pas") == source) << c.name;
     const std::string backup = ReadFile(small / "a.pas.bak");
     EXPECT_TRUE(backup == "an earlier backup" || backup == source) << c.name;
-    EXPECT_EQ(FilesIn(small), (std::set<std::string>{"a.pas", "a.pas.bak", "filler"})) << c.name;
+    EXPECT_EQ(TempFolder::NamesIn(small), (std::set<std::string>{"a.pas", "a.pas.bak", "filler"})) << c.name;
   }
 }
 

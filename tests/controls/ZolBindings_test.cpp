@@ -11,6 +11,7 @@
 #include "ControlsTest.h"
 #include "controls/ZolBindings.h"
 #include "controls/ZolScriptedDialogs.h"
+#include "controls/ZolStrings.h"
 #include "persistence/ZolFile.h"
 #include "platform/Error.h"
 
@@ -60,8 +61,6 @@ class tPanelFile : public tZolFileProperty {
 };
 
 std::unique_ptr<tPanelFile> NewPanel() { return tZolBaseProperty::MakeRoot<tPanelFile>(); }
-
-QString Q(const String& s) { return QString::fromStdU16String(s); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/ZolScriptedDialogs.h"
+#include "controls/ZolStrings.h"
 #include "editor/UnitProperties.h"
 #include "rules/UnitFile.h"
 #include "tests/TempFolder.h"
@@ -33,7 +34,6 @@ inline std::string FileText(const std::vector<std::string>& lines) {
   return text;
 }
 
-inline QString Q(const String& text) { return QString::fromStdU16String(text); }
 inline QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 inline String S(const std::filesystem::path& path) { return FromUtf8(path.string()); }
 

@@ -71,7 +71,7 @@ void TestTestPage::ScrunchJoinsCodeLines() {
   tEditorBench bench(LineAfterSemicolon(),
                      {"a", "b", "// note", "  c  ", "{ one", "two }", "d", "e", "f", "g", "h"});
   TFormProperties& w = *bench.Window;
-  w.SpeedButtonCrunch->click();
+  w.SpeedButtonScrunch->click();
   QCOMPARE(Joined(*w.MemoTest), "a b |// note|c |{ one|two }|d e f g h ");
   QVERIFY(w.MemoTest->isEnabled());
   QVERIFY(w.SpeedButtonReset->isEnabled());

@@ -190,7 +190,7 @@ TEST(Arrays, ReadWithoutMaxLineCountsTheItemsAndWarns) {
                             u"Object Item", u"Title = i", u"End Object", u"End ObjectArray"},
                            errors));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].Line, 10);
+  EXPECT_EQ(errors[0].LineIndex, 10);
   EXPECT_EQ(errors[0].Message, u"Warning - array size not specified. Will be calculated");
   // The item numbered 7 stays last with its index text; a line without index takes the next place.
   EXPECT_EQ(Titles(*file->Sections), "a0 h7 i2");

@@ -8,6 +8,7 @@
 
 #include "platform/Error.h"
 #include "tests/persistence/TestTree.h"
+#include "tests/ThrownMessage.h"
 
 namespace {
 
@@ -119,15 +120,6 @@ struct FakeWidget : tZolControl {
   void SetEnabled(bool e) override { enabled = e; }
   void SetVisible(bool) override {}
 };
-
-std::string Message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TalvexError& e) {
-    return ToUtf8(e.Message());
-  }
-  return "(no exception)";
-}
 
 bool OpenLines(tZolFileProperty& file, const StringList& lines) {
   TempFolder dir;
@@ -242,7 +234,7 @@ TEST(Bindings, AControlThatIsNoEditIsRefusedAndTheBindingStays) {
     auto file = SettledTree();
     edit.handler = former.Handler();
     file->Label->BindEdit(&edit);
-    EXPECT_EQ(Message([&] { file->Label->BindEdit(control); }), "Editor type not recognised for Label") << name;
+    EXPECT_EQ(ThrownMessage([&] { file->Label->BindEdit(control); }), "Editor type not recognised for Label") << name;
     EXPECT_EQ(file->Label->Edit(), &edit) << name;
     edit.Type(u"still bound");
     EXPECT_EQ(file->Label->GetValue(), u"still bound") << name;

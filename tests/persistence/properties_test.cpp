@@ -4,6 +4,7 @@
 
 #include "platform/Error.h"
 #include "tests/persistence/TestTree.h"
+#include "tests/ThrownMessage.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ struct EventLog {
     };
   }
 };
-
-std::string Message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TalvexError& e) {
-    return ToUtf8(e.Message());
-  }
-  return "(no exception)";
-}
 
 TEST(Properties, NewTreeHoldsInitialValuesAndIsNotModified) {
   auto file = tZolBaseProperty::MakeRoot<tTestFile>();
@@ -151,21 +143,6 @@ TEST(Properties, APropertyThatIsNotStoredNeverBecomesModified) {
   EXPECT_FALSE(file->Label->Modified());
 }
 
-TEST(Properties, EditModeAtTheRootRedirectsOrBlocksSetValue) {
-  auto file = tZolBaseProperty::MakeRoot<tTestFile>();
-  file->SetEditMode(2);
-  file->Label->SetValue(u"default");
-  EXPECT_EQ(file->Label->GetValue(), u"");
-  EXPECT_EQ(file->Label->DefaultValue(), u"default");
-  EXPECT_FALSE(file->Modified());
-  file->SetEditMode(3);
-  file->Label->SetValue(u"x");
-  EXPECT_EQ(file->Label->GetValue(), u"");
-  file->SetEditMode(1);
-  file->Label->SetValue(u"x");
-  EXPECT_EQ(file->Label->GetValue(), u"x");
-}
-
 TEST(Properties, BooleanAndIntegerConversions) {
   auto file = tZolBaseProperty::MakeRoot<tTestFile>();
   struct Case {
@@ -191,21 +168,9 @@ TEST(Properties, BooleanAndIntegerConversions) {
   file->Count->SetComment(u"dozen");
   EXPECT_EQ(file->Count->GetComment(), u"dozen");
   file->Count->SetValue(u"abc");
-  EXPECT_EQ(Message([&] { file->Count->GetAsInteger(); }), "'abc' is not a valid integer value");
+  EXPECT_EQ(ThrownMessage([&] { file->Count->GetAsInteger(); }), "'abc' is not a valid integer value");
 }
 
-TEST(Properties, IntegerIsDefaultComparesNumbers) {
-  auto file = tZolBaseProperty::MakeRoot<tTestFile>();
-  file->Count->SetDefaultValue(u"5");
-  file->Count->SetValue(u"05");
-  EXPECT_TRUE(file->Count->IsDefault());
-  file->Count->SetAsInteger(6);
-  EXPECT_FALSE(file->Count->IsDefault());
-  file->Count->SetDefaultValue(u"x");  // not a number: the text comparison decides
-  EXPECT_FALSE(file->Count->IsDefault());
-  file->Count->SetEnabled(false);  // a disabled property counts as default (mode 0)
-  EXPECT_TRUE(file->Count->IsDefault());
-}
 
 // An enumeration whose identifiers have no underscore, or one.
 enum class tPlain { Alpha, be_ta };
@@ -289,8 +254,8 @@ TEST(Properties, EnumerationMapsItemIndexesOverTheAllowedMembers) {
   shape.SetAllowedMask(0b1010);  // ordinals 1 and 3
   EXPECT_EQ(shape.ItemIndexToValue(0), 1);
   EXPECT_EQ(shape.ItemIndexToValue(1), 3);
-  EXPECT_EQ(Message([&] { shape.ItemIndexToValue(2); }), "Index out of bounds for Shape");
-  EXPECT_EQ(Message([&] { shape.ItemIndexToValue(-1); }), "Index out of bounds for Shape");
+  EXPECT_EQ(ThrownMessage([&] { shape.ItemIndexToValue(2); }), "Index out of bounds for Shape");
+  EXPECT_EQ(ThrownMessage([&] { shape.ItemIndexToValue(-1); }), "Index out of bounds for Shape");
   const std::pair<int, int> valueToItem[] = {{-1, -1}, {0, -1}, {1, 0}, {2, 0}, {3, 1}};
   for (const auto& [value, item] : valueToItem) EXPECT_EQ(shape.ValueToItemIndex(value), item) << value;
   shape.SetMinValue(2);
@@ -464,9 +429,9 @@ TEST(Properties, PointerTargetIsSetWithoutChangedAndForgottenWhenDestroyed) {
 
 TEST(Properties, MakeInsistsOnTheRightOwnership) {
   auto file = tZolBaseProperty::MakeRoot<tTestFile>();
-  EXPECT_EQ(Message([] { tZolBaseProperty::Make<tZolTextProperty>(u"Loose", nullptr); }),
+  EXPECT_EQ(ThrownMessage([] { tZolBaseProperty::Make<tZolTextProperty>(u"Loose", nullptr); }),
             "A property without owner must be made with MakeRoot");
-  EXPECT_EQ(Message([&] { tZolBaseProperty::MakeRoot<tZolTextProperty>(u"Owned", file.get()); }),
+  EXPECT_EQ(ThrownMessage([&] { tZolBaseProperty::MakeRoot<tZolTextProperty>(u"Owned", file.get()); }),
             "A property with an owner must be made with Make");
 }
 

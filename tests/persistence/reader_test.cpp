@@ -31,7 +31,7 @@ Opened OpenLines(tZolFileProperty& file, const StringList& lines, const std::str
 
 std::string Describe(const tErrorList& errors) {
   std::string text;
-  for (const tError& e : errors) text += std::to_string(e.Line) + ": " + ToUtf8(e.Message) + "\n";
+  for (const tError& e : errors) text += std::to_string(e.LineIndex) + ": " + ToUtf8(e.Message) + "\n";
   return text;
 }
 
@@ -319,7 +319,7 @@ TEST(Reader, ANonIntegerMaxRaisesAndClosesTheBracket) {
     OpenLines(*file, {u"File Test File", u"  Count = 1", u"  ObjectArray Sections", u"    Max = many"});
     ADD_FAILURE() << "no error";
   } catch (const tZolReadError& e) {
-    EXPECT_EQ(e.Line(), 3);
+    EXPECT_EQ(e.LineIndex(), 3);
     EXPECT_EQ(e.Message(), u"'many' is not a valid integer value");
   }
   EXPECT_FALSE(file->IsUpdating());
@@ -340,7 +340,7 @@ TEST(Reader, BlocksNestedTooDeepEndTheLoadAtTheirLine) {
       EXPECT_EQ(opened.errors.size(), static_cast<size_t>(depth));  // every "Deeper" block is unknown
     } catch (const tZolReadError& e) {
       EXPECT_EQ(depth, kZolMaxNesting + 1);
-      EXPECT_EQ(e.Line(), kZolMaxNesting + 1);
+      EXPECT_EQ(e.LineIndex(), kZolMaxNesting + 1);
       EXPECT_EQ(e.Message(), u"Blocks are nested more than 256 deep");
     }
     EXPECT_FALSE(file->IsUpdating());

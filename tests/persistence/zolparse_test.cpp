@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "persistence/Zolparse.h"
+#include "persistence/ZolParse.h"
 #include "platform/Error.h"
 
 namespace {
@@ -14,7 +14,7 @@ struct ScanCase {
   const char16_t* comment;
 };
 
-TEST(Zolparse, ScanLineSplitsEveryShapeOfLine) {
+TEST(ZolParse, ScanLineSplitsEveryShapeOfLine) {
   const ScanCase cases[] = {
       // The shapes the writer produces.
       {u"  Rule Value = begin // first", zo_Equal, u"Rule Value", u"", u"begin", u"first"},
@@ -93,7 +93,7 @@ struct ParseCase {
   const char16_t* comment;
 };
 
-TEST(Zolparse, ParseLineFoldsComparisonsIntoTheName) {
+TEST(ZolParse, ParseLineFoldsComparisonsIntoTheName) {
   const ParseCase cases[] = {
       {u"Name = value", true, u"Name", u"value", u""},
       {u"Object Item( 0 )", true, u"Object Item", u"", u""},
@@ -120,7 +120,7 @@ TEST(Zolparse, ParseLineFoldsComparisonsIntoTheName) {
   }
 }
 
-TEST(Zolparse, OnePartsObjectServesLineAfterLine) {
+TEST(ZolParse, OnePartsObjectServesLineAfterLine) {
   // Each line leaves only its own parts behind, whatever the line before it held.
   const ScanCase lines[] = {
       {u"  Rule Value = begin // first", zo_Equal, u"Rule Value", u"", u"begin", u"first"},
@@ -140,7 +140,7 @@ TEST(Zolparse, OnePartsObjectServesLineAfterLine) {
   }
 }
 
-TEST(Zolparse, OperatorText) {
+TEST(ZolParse, OperatorText) {
   const std::pair<int, const char16_t*> texts[] = {
       {zo_None, u""},           {zo_Equal, u" = "},     {zo_Greater, u" > "},  {zo_Less, u" < "},
       {zo_GreaterEqual, u" >= "}, {zo_LessEqual, u" <= "}, {zo_NotEqual, u" <> "}, {zo_Plus, u" + "},

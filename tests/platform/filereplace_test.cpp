@@ -26,19 +26,6 @@ const char* KindName(tTemporary kind) { return kind == tTemporary::Unnamed ? "un
 
 String PathOf(const TempFolder& folder, const std::string& name) { return FromUtf8(folder.File(name).string()); }
 
-std::set<std::string> FilesIn(const TempFolder& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
-struct stat StatOf(const TempFolder& folder, const std::string& name) {
-  struct stat st{};
-  EXPECT_EQ(::stat(folder.File(name).c_str(), &st), 0) << name;
-  return st;
-}
-
 // The message of the error that `write` throws; empty when it throws none.
 template <typename Write>
 std::string ErrorOf(Write&& write) {
@@ -60,9 +47,9 @@ TEST(FileReplace, TheNewFileTakesTheOldOnesOwnerGroupAndMode) {
       ASSERT_EQ(::chown(folder.File("unit.pas").c_str(), 65534, 65534), 0);
     }
     ASSERT_EQ(::chmod(folder.File("unit.pas").c_str(), root ? 02640 : 0640), 0);
-    const struct stat before = StatOf(folder, "unit.pas");
+    const struct stat before = folder.Stat("unit.pas");
     filereplace::Replace(PathOf(folder, "unit.pas"), {"new ", "text"}, kind);
-    const struct stat after = StatOf(folder, "unit.pas");
+    const struct stat after = folder.Stat("unit.pas");
     EXPECT_EQ(folder.Read("unit.pas"), "new text") << KindName(kind);
     EXPECT_NE(after.st_ino, before.st_ino) << KindName(kind) << ": replaced, not overwritten";
     EXPECT_EQ(after.st_mode, before.st_mode) << KindName(kind);
@@ -71,11 +58,11 @@ TEST(FileReplace, TheNewFileTakesTheOldOnesOwnerGroupAndMode) {
     // A backup takes its source's owner, group and mode, whatever a file it replaces had.
     folder.Write("unit.pas.bak", "an earlier backup");
     filereplace::Replace(PathOf(folder, "unit.pas.bak"), {"old"}, kind, PathOf(folder, "unit.pas"));
-    const struct stat backup = StatOf(folder, "unit.pas.bak");
+    const struct stat backup = folder.Stat("unit.pas.bak");
     EXPECT_EQ(backup.st_mode, before.st_mode) << KindName(kind);
     EXPECT_EQ(backup.st_uid, before.st_uid) << KindName(kind);
     EXPECT_EQ(backup.st_gid, before.st_gid) << KindName(kind);
-    EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"unit.pas", "unit.pas.bak"})) << KindName(kind);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"unit.pas", "unit.pas.bak"})) << KindName(kind);
   }
 }
 
@@ -84,8 +71,8 @@ TEST(FileReplace, ANewFileGetsTheModeTheUmaskGives) {
   for (const tTemporary kind : kBothKinds) {
     TempFolder folder;
     filereplace::Replace(PathOf(folder, "new.pas"), {"x"}, kind);
-    EXPECT_EQ(StatOf(folder, "new.pas").st_mode & 07777, 0640u) << KindName(kind);
-    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"new.pas"}) << KindName(kind);
+    EXPECT_EQ(folder.Stat("new.pas").st_mode & 07777, 0640u) << KindName(kind);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"new.pas"}) << KindName(kind);
   }
   ::umask(mask);
 }
@@ -98,7 +85,7 @@ TEST(FileReplace, TheLeftoverOfAKilledRunGoesWithTheNextWriteOfItsFile) {
     folder.Write(".other.pas.talvex-tmp", "another file's");
     filereplace::Replace(PathOf(folder, "unit.pas"), {"new"}, kind);
     EXPECT_EQ(folder.Read("unit.pas"), "new") << KindName(kind);
-    EXPECT_EQ(FilesIn(folder), (std::set<std::string>{".other.pas.talvex-tmp", "unit.pas"})) << KindName(kind);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{".other.pas.talvex-tmp", "unit.pas"})) << KindName(kind);
   }
 }
 
@@ -118,7 +105,7 @@ TEST(FileReplace, ATemporaryFileThatARunningWriteHoldsIsLeftToIt) {
     ::close(held);
     second.join();
     EXPECT_EQ(folder.Read("unit.pas"), "new") << KindName(kind);
-    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"unit.pas"}) << KindName(kind);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"unit.pas"}) << KindName(kind);
   }
 }
 
@@ -153,14 +140,14 @@ TEST(FileReplace, AFailureNamesTheFileAndChangesNothing) {
     for (const tTemporary kind : kBothKinds) {
       TempFolder folder;
       c.prepare(folder);
-      const std::set<std::string> before = FilesIn(folder);
+      const std::set<std::string> before = folder.Names();
       const bool regular = std::filesystem::is_regular_file(folder.File("unit.pas"));  // a pipe is not read
       const std::string oldText = regular ? folder.Read("unit.pas") : "";
       const std::string path = folder.File(c.target).string();
       const std::string error = ErrorOf([&] { filereplace::Replace(FromUtf8(path), {"new"}, kind); });
       EXPECT_NE(error.find("\"" + path + "\""), std::string::npos) << c.name << ", " << KindName(kind) << ": " << error;
       EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ", " << KindName(kind) << ": " << error;
-      EXPECT_EQ(FilesIn(folder), before) << c.name << ", " << KindName(kind);
+      EXPECT_EQ(folder.Names(), before) << c.name << ", " << KindName(kind);
       if (regular) {
         EXPECT_EQ(folder.Read("unit.pas"), oldText) << c.name << ", " << KindName(kind);
       }
@@ -203,12 +190,12 @@ TEST(FileReplace, InPlaceTheFilesNamesStayOneFile) {
     ASSERT_EQ(::chmod(folder.File("a.pas").c_str(), 0640), 0);
     std::filesystem::create_hard_link(folder.File("a.pas"), folder.File("b.pas"));
     EXPECT_EQ(filereplace::LinkCount(PathOf(folder, "a.pas")), 2u);
-    const struct stat before = StatOf(folder, "a.pas");
+    const struct stat before = folder.Stat("a.pas");
     filereplace::RewriteInPlace(PathOf(folder, "a.pas"), {c.newText});
     EXPECT_EQ(folder.Read("b.pas"), c.newText) << c.name;
-    EXPECT_EQ(StatOf(folder, "b.pas").st_ino, before.st_ino) << c.name;
-    EXPECT_EQ(StatOf(folder, "a.pas").st_mode, before.st_mode) << c.name;
-    EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"a.pas", "b.pas"})) << c.name;
+    EXPECT_EQ(folder.Stat("b.pas").st_ino, before.st_ino) << c.name;
+    EXPECT_EQ(folder.Stat("a.pas").st_mode, before.st_mode) << c.name;
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.pas", "b.pas"})) << c.name;
   }
   TempFolder folder;
   EXPECT_EQ(filereplace::LinkCount(PathOf(folder, "missing.pas")), 0u);

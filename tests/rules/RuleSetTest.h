@@ -1,5 +1,5 @@
 // Helpers for the rule set tests: a fixture that starts and ends without a current rule set,
-// small builders for sections and rules, and the written form of a tree.
+// the builders of RuleSetBuilders.h, and the written form of a tree.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "RuleSetBuilders.h"
 #include "TempFolder.h"
 #include "platform/TextFile.h"
 #include "rules/UnitFile.h"
@@ -17,32 +18,6 @@ class RuleSetTest : public ::testing::Test {
   void SetUp() override { SetCurrentRuleSet(nullptr); }
   void TearDown() override { SetCurrentRuleSet(nullptr); }
 };
-
-inline std::unique_ptr<tBeautifierFile> NewRuleSet() { return tZolBaseProperty::MakeRoot<tBeautifierFile>(); }
-
-/// Appends a section.
-inline tBeautifierRuleBlock& AddSection(tBeautifierFile& ruleSet, const String& name, int unitIndent = 0) {
-  tBeautifierRuleBlockArray& sections = *ruleSet.RuleBlocks;
-  sections.SetMaxIndex(sections.MaxIndex() + 1);
-  tBeautifierRuleBlock& section = sections.GetSection(sections.MaxIndex());
-  section.SetName(name);
-  section.SetUnitIndent(unitIndent);
-  return section;
-}
-
-/// Appends a rule to a section.
-inline tBeautifierRule& AddRule(tBeautifierRuleBlock& section, tExpressionType type, const String& value,
-                                tRuleActionType action, int parm = 0, const String& sectionName = String(),
-                                bool stop = true) {
-  auto& rule = static_cast<tBeautifierRule&>(*section.Rules->AddItem());
-  rule.SetRuleType(type);
-  rule.SetRuleValue(value);
-  rule.SetAction(action);
-  rule.SetParm(parm);
-  rule.SetSectionByName(sectionName);
-  rule.SetStop(stop);
-  return rule;
-}
 
 inline StringList WrittenLines(tZolBaseProperty& property) {
   StringList lines;

@@ -30,7 +30,12 @@ const char* const kSources[] = {
     "packages/fcl-base/src/base64.pp", "packages/fcl-base/src/blowfish.pp"};
 const char* const kRuleFiles[] = {"compact.tvx", "sections.tvx", "style.tvx"};
 
-std::string DataPath(const std::string& name) { return std::string(TALVEX_TEST_DATA) + "/corpus/" + name; }
+// A file of tests/rules/data/corpus; "compact.tvx" is the benchmark's own rule file, kept once
+// in bench/ so that the benchmark measures the rules this test holds to.
+std::string DataPath(const std::string& name) {
+  if (name == "compact.tvx") return std::string(TALVEX_SOURCE_DIR) + "/bench/bench-rules.tvx";
+  return std::string(TALVEX_TEST_DATA) + "/corpus/" + name;
+}
 
 uint64_t Fnv1a(const std::string& bytes) {
   uint64_t h = 1469598103934665603ull;

@@ -103,7 +103,7 @@ TEST_F(RuleFile, DamagedArraysHoldOnlyTheirItems) {
   ruleSet->Open(PathIn(folder, "damaged.tvx"));
 
   std::vector<std::pair<int, std::string>> reported;
-  for (const tError& e : errors) reported.emplace_back(e.Line, ToUtf8(e.Message));
+  for (const tError& e : errors) reported.emplace_back(e.LineIndex, ToUtf8(e.Message));
   const std::vector<std::pair<int, std::string>> expected = {
       {12, "Unexpected \"Stray\""},  // the reader's convention: the index of the next line
       {13, "Unexpected \"Memo Item( 2 )\""},

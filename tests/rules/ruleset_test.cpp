@@ -6,19 +6,11 @@
 
 #include "RuleSetTest.h"
 #include "platform/Error.h"
+#include "tests/ThrownMessage.h"
 
 namespace {
 
 using RuleSetModel = RuleSetTest;
-
-std::string Message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TalvexError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 TEST_F(RuleSetModel, ANewRuleSetHoldsOnlyTheGlobalSection) {
   auto ruleSet = NewRuleSet();
@@ -37,7 +29,7 @@ TEST_F(RuleSetModel, ANewRuleSetHoldsOnlyTheGlobalSection) {
   EXPECT_EQ(names, StringList{u"<New>"});
   ruleSet->RuleBlocks->GetSectionNames(names, false);
   EXPECT_TRUE(names.empty());
-  EXPECT_EQ(Message([&] { ruleSet->GetSection(1); }), "List index out of bounds (1)");
+  EXPECT_EQ(ThrownMessage([&] { ruleSet->GetSection(1); }), "List index out of bounds (1)");
 }
 
 TEST_F(RuleSetModel, FindSectionTakesTheFirstNameIgnoringCase) {
@@ -190,7 +182,7 @@ TEST_F(RuleSetModel, TheDriversGettersFollowEveryKindOfChange) {
   EXPECT_TRUE(rule.Matches(u"Begin"));
 
   rule.RuleActionParm->SetValue(u"x");
-  EXPECT_EQ(Message([&] { rule.GetParm(); }), "'x' is not a valid integer value");
+  EXPECT_EQ(ThrownMessage([&] { rule.GetParm(); }), "'x' is not a valid integer value");
   EXPECT_EQ(rule.GetAction(), ra_Space_After);  // the others are unaffected
   rule.RuleActionParm->SetValue(u"");
   EXPECT_EQ(rule.GetParm(), 0);
@@ -213,9 +205,9 @@ TEST_F(RuleSetModel, AMalformedValueRaisesOnlyWhenAMatchReachesIt) {
   tBeautifierRule& rule = AddRule(ruleSet->GlobalSection(), et_Name_Or_Label, u"ab\\x", ra_None);
   EXPECT_FALSE(rule.Matches(u"zz"));
   EXPECT_FALSE(rule.Matches(u"ab"));
-  EXPECT_EQ(Message([&] { rule.Matches(u"abc"); }), ToUtf8(rulematch::kMustBeFollowedBy));
+  EXPECT_EQ(ThrownMessage([&] { rule.Matches(u"abc"); }), ToUtf8(rulematch::kMustBeFollowedBy));
   rule.SetRuleValue(u"a\\");
-  EXPECT_EQ(Message([&] { rule.Matches(u"ab"); }), ToUtf8(rulematch::kMissingFollowingValue));
+  EXPECT_EQ(ThrownMessage([&] { rule.Matches(u"ab"); }), ToUtf8(rulematch::kMissingFollowingValue));
 }
 
 TEST_F(RuleSetModel, SetSectionByNameFindsTheFirstSectionOrNone) {

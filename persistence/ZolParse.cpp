@@ -1,4 +1,4 @@
-#include "persistence/Zolparse.h"
+#include "persistence/ZolParse.h"
 
 #include "platform/Error.h"
 
