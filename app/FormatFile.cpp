@@ -57,11 +57,11 @@ std::string FirstDifference(std::string_view a, std::string_view b) {
 }
 
 std::string TraceLine(const tTraceEvent& event) {
-  const tBeautifierRule& rule = *event.Rule;
+  const tTableRule& rule = *event.Rule;
   return "talvex: trace: " + std::to_string(event.Line) + ":" + std::to_string(event.Column) + " \"" +
          ToUtf8(event.Text) + "\": section \"" + ToUtf8(event.Section->GetName()) + "\", rule " +
-         std::to_string(event.RulePosition) + ": " + ToUtf8(rule.RuleAction->GetValue()) + " " +
-         ToUtf8(rule.RuleActionParm->GetValue()) + "\n";
+         std::to_string(event.RulePosition) + ": " + ToUtf8(rule.ActionText()) + " " +
+         ToUtf8(rule.ParmText()) + "\n";
 }
 
 tRunContext ContextFor(const tFileJob& job, const tFileSettings& settings, tReport& report) {
@@ -154,8 +154,8 @@ std::string RulesNear(const tFileJob& job, std::string_view bytes, const tProgra
   tRunContext context = RunAgain(first);
   context.Trace = [&](const tTraceEvent& event) {
     const std::string rule = "rule " + std::to_string(event.RulePosition) + " of section \"" +
-                             ToUtf8(event.Section->GetName()) + "\" (" + ToUtf8(event.Rule->RuleAction->GetValue()) +
-                             " " + ToUtf8(event.Rule->RuleActionParm->GetValue()) + ")";
+                             ToUtf8(event.Section->GetName()) + "\" (" + ToUtf8(event.Rule->ActionText()) + " " +
+                             ToUtf8(event.Rule->ParmText()) + ")";
     if (event.Line == change.Line && event.Column >= change.Column && event.Column < end) {
       if (inside.size() < 3 && std::find(inside.begin(), inside.end(), rule) == inside.end()) inside.push_back(rule);
     } else if (event.Line < change.Line || (event.Line == change.Line && event.Column < change.Column)) {

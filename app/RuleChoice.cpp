@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "platform/Error.h"
 #include "platform/Strings.h"
+#include "platform/TextFile.h"
+#include "rules/RuleTableRead.h"
 #include "rules/UnitFile.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +73,13 @@ const tRuleSource& tRuleChoice::Configured() {
 std::unique_ptr<tLoadedRules> LoadRules(const std::string& path) {
   auto rules = std::make_unique<tLoadedRules>();
   rules->Path = path;
+  // The quick reader first; whatever it does not fully understand, errors included, is loaded
+  // in full, so that problems are always reported as the full load reports them.
+  try {
+    rules->Table = ReadRuleTable(textfile::ReadBytes(FromUtf8(path)));
+  } catch (const TalvexError&) {
+  }
+  if (rules->Table) return rules;
   rules->Load = LoadRuleFile(FromUtf8(path));
   if (rules->Load.Loaded()) {
     rules->Table = std::make_unique<tRuleTable>(*rules->Load.RuleSet);

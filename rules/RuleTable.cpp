@@ -1,9 +1,10 @@
 #include "rules/RuleTable.h"
 
+#include "platform/Error.h"
 #include "platform/Unicode.h"
 #include "rules/UnitFile.h"
 
-void tTypeRules::Add(const tBeautifierRule& rule, int position, String& upper) {
+void tTypeRules::Add(const tTableRule& rule, int position, String& upper) {
   all.push_back({&rule, position});
   if (rule.Pattern().IsWord(upper))
     words[upper].push_back({&rule, position});
@@ -11,24 +12,112 @@ void tTypeRules::Add(const tBeautifierRule& rule, int position, String& upper) {
     patterns.push_back({&rule, position});
 }
 
-tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) : ruleSet_(ruleSet) {
-  String upper;
-  const tBeautifierRuleBlockArray& sections = *ruleSet.RuleBlocks;
-  for (int s = 0; s < sections.SectionCount(); ++s) {
-    const tBeautifierRuleBlock& section = sections.GetSection(s);
-    auto table = std::make_unique<tSectionRules>();
-    const tBeautifierRuleList& rules = *section.Rules;
-    for (int i = 0; i < rules.RuleCount(); ++i) {
-      const tBeautifierRule& rule = rules.GetRule(i);
-      const int type = rule.GetRuleType() & 0xFF;
-      if (type < kRuleTypeSlots) table->byType[type].Add(rule, i + 1, upper);
-    }
-    sections_.emplace(&section, std::move(table));
+int tTableRule::GetParm() const {
+  if (!parmError_.empty()) throw TalvexError(parmError_);
+  return parm_;
+}
+
+int tTableSection::EffectiveUnitIndent() const {
+  if (!indentError_.empty()) throw TalvexError(indentError_);
+  return indent_;
+}
+
+namespace {
+
+// The getter's value, or else the message of the error it throws.
+template <typename Get>
+int ValueOrError(Get get, String& error) {
+  try {
+    return get();
+  } catch (const TalvexError& e) {
+    error = e.Message();
+    return 0;
   }
 }
 
-const tSectionRules& tRuleTable::Section(const tBeautifierRuleBlock& section) const {
-  return *sections_.at(&section);
+}  // namespace
+
+tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) {
+  tRuleTableBuilder builder;
+  const tBeautifierRuleBlockArray& sections = *ruleSet.RuleBlocks;
+  for (int s = 0; s < sections.SectionCount(); ++s) {
+    const tBeautifierRuleBlock& section = sections.GetSection(s);
+    String indentError;
+    const int indent = ValueOrError([&] { return section.GetUnitIndent(); }, indentError);
+    builder.AddSection(section.GetName(), indent, std::move(indentError));
+    builder.SetRuleTypes(section.RuleTypes());
+    const tBeautifierRuleList& rules = *section.Rules;
+    for (int i = 0; i < rules.RuleCount(); ++i) {
+      const tBeautifierRule& rule = rules.GetRule(i);
+      String parmError;
+      const int parm = ValueOrError([&] { return rule.GetParm(); }, parmError);
+      builder.AddRule(rule.GetRuleType(), rule.GetRuleValue(), rule.GetAction(), parm, rule.GetStop(),
+                      rule.GetSectionName(), rule.RuleAction->GetValue(), rule.RuleActionParm->GetValue(),
+                      std::move(parmError));
+    }
+  }
+  builder.SetCapitalisation(ruleSet.Capitalisation->GetLines());
+  std::unique_ptr<tRuleTable> built = builder.Finish();
+  sections_ = std::move(built->sections_);
+  capitalisation_ = std::move(built->capitalisation_);
+}
+
+tRuleTable::~tRuleTable() = default;
+
+const tTableSection* tRuleTable::FindSection(StringView name) const {
+  for (const auto& section : sections_)
+    if (SameText(section->GetName(), name)) return section.get();
+  return nullptr;
+}
+
+tRuleTableBuilder::tRuleTableBuilder() : table_(new tRuleTable()) {}
+
+tTableSection& tRuleTableBuilder::AddSection(String name, int unitIndent, String indentError) {
+  auto section = std::make_unique<tTableSection>();
+  section->name_ = std::move(name);
+  section->indent_ = unitIndent;
+  section->indentError_ = std::move(indentError);
+  table_->sections_.push_back(std::move(section));
+  return *table_->sections_.back();
+}
+
+tTableRule& tRuleTableBuilder::AddRule(int type, String value, int action, int parm, bool stop, String sectionName,
+                                       String actionText, String parmText, String parmError) {
+  tTableRule& rule = table_->sections_.back()->rules_.emplace_back();
+  rule.type_ = type;
+  rule.pattern_ = tCompiledPattern(value);
+  rule.value_ = std::move(value);
+  rule.action_ = action;
+  rule.parm_ = parm;
+  rule.stop_ = stop;
+  rule.sectionName_ = std::move(sectionName);
+  rule.actionText_ = std::move(actionText);
+  rule.parmText_ = std::move(parmText);
+  rule.parmError_ = std::move(parmError);
+  return rule;
+}
+
+void tRuleTableBuilder::SetRuleTypes(uint16_t types) { table_->sections_.back()->ruleTypes_ = types; }
+
+void tRuleTableBuilder::SetCapitalisation(StringList lines) { table_->capitalisation_ = std::move(lines); }
+
+std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
+  if (table_->sections_.empty()) AddSection(u"Global", 2);
+  const tTableSection& global = *table_->sections_.front();
+  String upper;
+  for (auto& section : table_->sections_) {
+    // EffectiveUnitIndent, worked out once: the own indent unless it is 0, else the global one.
+    if (section->indentError_.empty() && section->indent_ == 0) {
+      section->indent_ = global.indent_;
+      section->indentError_ = global.indentError_;
+    }
+    for (size_t i = 0; i < section->rules_.size(); ++i) {
+      const tTableRule& rule = section->rules_[i];
+      const int type = rule.GetRuleType() & 0xFF;
+      if (type < kRuleTypeSlots) section->byType_[static_cast<size_t>(type)].Add(rule, static_cast<int>(i) + 1, upper);
+    }
+  }
+  return std::move(table_);
 }
 
 tCandidates::tCandidates(const tTypeRules& rules, StringView text, String& upper) {

@@ -64,7 +64,7 @@ class tRun {
   /// `positions` finds the source line of a token for the trace; none when not tracing.
   tRun(const tRuleTable& rules, tSplitList& tokens, const tTraceSink* trace,
        std::unique_ptr<tSourcePositions> positions)
-      : rules_(rules), sections_(*rules.RuleSet().RuleBlocks), tokens_(tokens), trace_(trace),
+      : rules_(rules), sections_(rules), tokens_(tokens), trace_(trace),
         positions_(std::move(positions)) {}
 
   tRunState State;
@@ -75,19 +75,19 @@ class tRun {
     for (State.Index = 0; State.Index < tokens_.Count(); ++State.Index) {
       State.Stop = false;
       tokens_.Capitalise(State.Index);
-      if (const tBeautifierRuleBlock* top = sections_.TopSection()) ApplySection(*top);
+      if (const tTableSection* top = sections_.TopSection()) ApplySection(*top);
       if (!State.Stop)
-        if (const tBeautifierRuleBlock* base = sections_.BaseSection()) ApplySection(*base);
-      if (!State.Stop) ApplySection(rules_.RuleSet().GlobalSection());
+        if (const tTableSection* base = sections_.BaseSection()) ApplySection(*base);
+      if (!State.Stop) ApplySection(rules_.GlobalSection());
     }
   }
 
-  void ApplySection(const tBeautifierRuleBlock& section) {
+  void ApplySection(const tTableSection& section) {
     const tExpression token = tokens_.Expression(State.Index);
     const int type = token.ExpressionType();
     if (type > 15 || !section.HasRuleType(type)) return;
     const StringView text = tokens_.GetText(token);
-    tCandidates candidates(Index(section).byType[type], text, upper_);
+    tCandidates candidates(section.ByType(type), text, upper_);
     while (const tRuleEntry* candidate = candidates.Next()) {
       const auto& [rule, position] = *candidate;
       if (!rule->Matches(text)) continue;
@@ -104,21 +104,13 @@ class tRun {
   }
 
  private:
-  const tSectionRules& Index(const tBeautifierRuleBlock& section) {
-    if (&section != lastSection_) {
-      lastSection_ = &section;
-      lastIndex_ = &rules_.Section(section);
-    }
-    return *lastIndex_;
-  }
-
   // A line-after action on matched white space may turn that very token into the line end.
   bool LostMatchedToken(const tExpression& matched) const {
     return IsWhiteSpaceClass(matched.TokenClass()) && State.Index < tokens_.Count() &&
            IsNewLineClass(tokens_.Expression(State.Index).TokenClass());
   }
 
-  void Act(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {
+  void Act(const tTableRule& rule, const tTableSection& section) {
     size_t& p = State.Index;
     switch (rule.GetAction() & 0x7F) {
       case ra_None:
@@ -179,13 +171,13 @@ class tRun {
     }
   }
 
-  [[noreturn]] void FailLoop(const tBeautifierRuleBlock& section, int position) const {
+  [[noreturn]] void FailLoop(const tTableSection& section, int position) const {
     throw TalvexError(u"Rule loop: section \"" + section.GetName() + u"\", rule " + IntToStr(position) +
                       u" keeps inserting tokens");
   }
 
-  void Trace(const tExpression& token, StringView text, const tBeautifierRuleBlock& section,
-             const tBeautifierRule& rule, int position) {
+  void Trace(const tExpression& token, StringView text, const tTableSection& section, const tTableRule& rule,
+             int position) {
     tTraceEvent event;
     int line = 0;
     int column = 0;
@@ -204,24 +196,22 @@ class tRun {
   }
 
   const tRuleTable& rules_;
-  tSectionStack sections_;
+  tBasicSectionStack<tRuleTable, tTableSection> sections_;
   tSplitList& tokens_;
   const tTraceSink* trace_;
   std::unique_ptr<tSourcePositions> positions_;
   String upper_;  // a token's text upper-cased, kept to save allocations
   int lastLine_ = 0;
   size_t countLimit_ = SIZE_MAX;
-  const tBeautifierRuleBlock* lastSection_ = nullptr;
-  const tSectionRules* lastIndex_ = nullptr;
 };
 
-std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleSet, const tRunContext& context) {
+std::unique_ptr<tCapitalisation> MakeCapitalisation(const tRuleTable& rules, const tRunContext& context) {
   auto list = std::make_unique<tCapitalisation>();
   list->SetSourceFolder(context.SourceFolder);
   list->SetSourceFileName(context.SourceFileName);
   if (context.Warn) list->SetWarningSink(context.Warn);
   list->Clear();
-  for (const String& line : ruleSet.Capitalisation->GetLines()) list->Add(line);
+  for (const String& line : rules.Capitalisation()) list->Add(line);
   return list;
 }
 
@@ -229,7 +219,7 @@ std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleS
 template <typename Source, typename Load, typename Write>
 void Run(const tRuleTable& rules, const Source& source, const tRunContext& context, Load load, Write write) {
   auto tokens = std::make_unique<tSplitList>();
-  std::unique_ptr<tCapitalisation> capitalisation = MakeCapitalisation(rules.RuleSet(), context);
+  std::unique_ptr<tCapitalisation> capitalisation = MakeCapitalisation(rules, context);
   tokens->SetWordList(capitalisation.get());
   load(*tokens);
   std::unique_ptr<tSourcePositions> positions;

@@ -286,17 +286,18 @@ class tBeautifierRuleBlock : public tZolCompoundProperty {
 
 /// One entry of the section stack: the section pushed, and the indent to go back to when the
 /// entry is left or replaced.
-class tBeautifierPushBlock {
+template <class SectionT>
+class tBasicPushBlock {
  public:
-  tBeautifierPushBlock(const tBeautifierRuleBlock* section, int savedIndent)
-      : SavedIndent(savedIndent), section_(section) {}
+  tBasicPushBlock(const SectionT* section, int savedIndent) : SavedIndent(savedIndent), section_(section) {}
   /// None when no section had the name pushed.
-  const tBeautifierRuleBlock* Section() const { return section_; }
+  const SectionT* Section() const { return section_; }
   int SavedIndent = 0;
 
  private:
-  const tBeautifierRuleBlock* section_;
+  const SectionT* section_;
 };
+using tBeautifierPushBlock = tBasicPushBlock<tBeautifierRuleBlock>;
 
 /// The sections of a rule set.
 class tBeautifierRuleBlockArray : public tBeautifierItemArray {
@@ -321,15 +322,18 @@ class tBeautifierRuleBlockArray : public tBeautifierItemArray {
 
 /// The section stack that the section actions drive during a run: the sections entered, each
 /// with the indent to go back to. A run owns its stack, which starts empty; the sections stay
-/// the rule set's, which no run changes.
-class tSectionStack {
+/// the rule set's, which no run changes. Sections are found by name in a rule set's section
+/// array (tSectionStack) or in a rule table (tRuleTable), whichever FindSection answers.
+template <class SectionsT, class SectionT>
+class tBasicSectionStack {
  public:
-  explicit tSectionStack(const tBeautifierRuleBlockArray& sections) : sections_(&sections) {}
+  using tPushBlock = tBasicPushBlock<SectionT>;
+  explicit tBasicSectionStack(const SectionsT& sections) : sections_(&sections) {}
 
   /// Pushes an entry for FindSection(name); the first entry's section becomes the base section.
-  const tBeautifierPushBlock& PushSection(const String& name, int savedIndent);
+  const tPushBlock& PushSection(const String& name, int savedIndent);
   /// Takes the top entry off. Throws "List index out of bounds (-1)" on an empty stack.
-  tBeautifierPushBlock PopSection();
+  tPushBlock PopSection();
   /// Replaces the top entry (if any) by one for name, passing its saved indent on; answers it
   /// (0 on an empty stack).
   int ReplaceTop(const String& name);
@@ -344,17 +348,18 @@ class tSectionStack {
   int ExitSubsection();
   void Clear() { stack_.clear(); }
   /// The top entry's section at depth 2 or more; none otherwise.
-  const tBeautifierRuleBlock* TopSection() const {
+  const SectionT* TopSection() const {
     return stack_.size() >= 2 ? stack_.back().Section() : nullptr;
   }
   /// The bottom entry's section; none on an empty stack.
-  const tBeautifierRuleBlock* BaseSection() const { return stack_.empty() ? nullptr : stack_.front().Section(); }
+  const SectionT* BaseSection() const { return stack_.empty() ? nullptr : stack_.front().Section(); }
   int Depth() const { return static_cast<int>(stack_.size()); }
 
  private:
-  const tBeautifierRuleBlockArray* sections_;
-  std::vector<tBeautifierPushBlock> stack_;  // bottom first
+  const SectionsT* sections_;
+  std::vector<tPushBlock> stack_;  // bottom first
 };
+using tSectionStack = tBasicSectionStack<tBeautifierRuleBlockArray, tBeautifierRuleBlock>;
 
 // ---------------------------------------------------------------------------------------------
 /// The rule set: the root of a rule file.
