@@ -47,6 +47,7 @@ tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) {
     builder.AddSection(section.GetName(), indent, std::move(indentError));
     builder.SetRuleTypes(section.RuleTypes());
     const tBeautifierRuleList& rules = *section.Rules;
+    builder.ReserveRules(static_cast<size_t>(rules.RuleCount()));
     for (int i = 0; i < rules.RuleCount(); ++i) {
       const tBeautifierRule& rule = rules.GetRule(i);
       String parmError;
@@ -98,6 +99,8 @@ tTableRule& tRuleTableBuilder::AddRule(int type, String value, int action, int p
 }
 
 void tRuleTableBuilder::SetRuleTypes(uint16_t types) { table_->sections_.back()->ruleTypes_ = types; }
+
+void tRuleTableBuilder::ReserveRules(size_t count) { table_->sections_.back()->rules_.reserve(count); }
 
 void tRuleTableBuilder::SetCapitalisation(StringList lines) { table_->capitalisation_ = std::move(lines); }
 

@@ -132,6 +132,8 @@ class tRuleTableBuilder {
   tTableRule& AddRule(int type, String value, int action, int parm, bool stop, String sectionName,
                       String actionText, String parmText, String parmError = {});
   void SetRuleTypes(uint16_t types);
+  /// Room for this many rules in the section added last.
+  void ReserveRules(size_t count);
   void SetCapitalisation(StringList lines);
   /// The table, indexed; the builder is spent.
   std::unique_ptr<tRuleTable> Finish();

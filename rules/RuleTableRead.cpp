@@ -1,11 +1,11 @@
 #include "rules/RuleTableRead.h"
 
-#include <optional>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/Strings.h"
-#include "rules/RuleFileCheck.h"
 #include "rules/UnitFile.h"
 
 namespace {
@@ -18,21 +18,26 @@ String Widen(std::string_view text) { return String(text.begin(), text.end()); }
 // The lines of an ASCII text, ended by CR LF, CR or LF, read one at a time.
 class tLines {
  public:
-  explicit tLines(std::string_view bytes) : rest_(bytes) {
-    for (const char c : bytes) {
-      const auto b = static_cast<unsigned char>(c);
-      // Beyond ASCII (a byte-order mark, Windows-1252 or UTF-8 text) or a control character the
-      // full load treats on its own terms (blanks, NUL): left to it.
-      if (b >= 0x80 || (b < 0x20 && b != '\t' && b != '\r' && b != '\n')) throw tGiveUp();
-    }
-  }
+  explicit tLines(std::string_view bytes) : rest_(bytes) {}
 
   bool AtEnd() const { return rest_.empty(); }
 
   std::string_view Next() {
     if (rest_.empty()) throw tGiveUp();
     size_t end = 0;
-    while (end < rest_.size() && rest_[end] != '\r' && rest_[end] != '\n') ++end;
+    // Eight bytes at a time while they are all printable ASCII.
+    for (uint64_t word = 0; end + 8 <= rest_.size(); end += 8) {
+      std::memcpy(&word, rest_.data() + end, 8);
+      if (((word - 0x2020202020202020ull) | word) & 0x8080808080808080ull) break;
+    }
+    for (; end < rest_.size(); ++end) {
+      const auto b = static_cast<unsigned char>(rest_[end]);
+      if (b >= 0x20 && b < 0x80) continue;
+      if (b == '\r' || b == '\n') break;
+      // Beyond ASCII (a byte-order mark, Windows-1252 or UTF-8 text) or a control character the
+      // full load treats on its own terms (blanks, NUL): left to it.
+      if (b != '\t') throw tGiveUp();
+    }
     const std::string_view line = rest_.substr(0, end);
     if (end < rest_.size()) end += (rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n') ? 2 : 1;
     rest_.remove_prefix(end);
@@ -70,20 +75,40 @@ class tLines {
   std::string_view rest_;
 };
 
-// An integer in the form the writer gives it.
+// An integer in the form the writer gives it: an optional "-" and digits without a leading 0,
+// few enough to fit.
 int Integer(std::string_view text) {
-  int32_t value = 0;
-  const String wide = Widen(text);
-  if (!TryStrToInt(wide, value) || IntToStr(value) != wide) throw tGiveUp();
-  return value;
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 9 || (text.front() == '0' && (text.size() > 1 || negative))) throw tGiveUp();
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') throw tGiveUp();
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+bool SameAscii(std::string_view text, const char16_t* name) {
+  size_t i = 0;
+  for (; i < text.size(); ++i)
+    if (name[i] != static_cast<char16_t>(text[i])) return false;  // also at the name's end (0)
+  return name[i] == 0;
 }
 
 template <size_t N>
 int Ordinal(std::string_view text, const char16_t* const (&names)[N]) {
-  const String wide = Widen(text);
   for (size_t i = 0; i < N; ++i)
-    if (wide == names[i]) return static_cast<int>(i);
+    if (SameAscii(text, names[i])) return static_cast<int>(i);
   throw tGiveUp();
+}
+
+// Whether every backslash of a rule value is followed by "\", "*" or "?" (RuleValueEscapeProblems
+// finds nothing).
+bool EscapesWell(std::string_view value) {
+  for (size_t i = value.find('\\'); i != std::string_view::npos; i = value.find('\\', i + 2))
+    if (i + 1 == value.size() || (value[i + 1] != '\\' && value[i + 1] != '*' && value[i + 1] != '?')) return false;
+  return true;
 }
 
 bool Boolean(std::string_view text) {
@@ -92,13 +117,20 @@ bool Boolean(std::string_view text) {
   throw tGiveUp();
 }
 
+// The header of item i: "Object Item( i )".
+void ExpectItem(tLines& lines, int indent, int i) {
+  std::string_view body = tLines::Body(lines.Next(), indent);
+  if (!body.starts_with("Object Item( ") || !body.ends_with(" )")) throw tGiveUp();
+  if (Integer(body.substr(13, body.size() - 15)) != i) throw tGiveUp();
+}
+
 // "Max = n" and "Object Item( i )" for i from 0 to n, handing each item's lines to read.
 template <typename ReadItem>
 void ReadItems(tLines& lines, int indent, ReadItem readItem) {
   const int max = Integer(lines.Value(indent, "Max"));
   if (max < -1) throw tGiveUp();
   for (int i = 0; i <= max; ++i) {
-    lines.Expect(indent, "Object Item( " + std::to_string(i) + " )");
+    ExpectItem(lines, indent, i);
     readItem(i);
     lines.Expect(indent, "End Object");
   }
@@ -143,7 +175,7 @@ tRuleText ReadRule(tLines& lines) {
   tRuleText rule{};
   rule.Type = Ordinal(lines.Value(kIndent, "Rule Type"), kExpressionTypeNames);
   rule.Value = lines.Value(kIndent, "Rule Value");
-  if (!RuleValueEscapeProblems(Widen(rule.Value)).empty()) throw tGiveUp();
+  if (!EscapesWell(rule.Value)) throw tGiveUp();
   rule.ActionText = lines.Value(kIndent, "Rule Action");
   rule.Action = Ordinal(rule.ActionText, kRuleActionTypeNames);
   rule.ParmText = lines.Value(kIndent, "Rule Action Parm");
@@ -177,7 +209,7 @@ std::vector<tSectionText> ReadSections(tLines& lines) {
     const int max = Integer(lines.Value(8, "Max"));
     if (max < -1) throw tGiveUp();
     for (int i = 0; i <= max; ++i) {
-      lines.Expect(8, "Object Item( " + std::to_string(i) + " )");
+      ExpectItem(lines, 8, i);
       tRuleText rule = ReadRule(lines);
       ReadRuleEnd(lines, rule);
       section.Rules.push_back(rule);
@@ -212,6 +244,7 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes) {
   for (const tSectionText& section : sections) {
     builder.AddSection(Widen(section.Name), section.UnitIndent);
     builder.SetRuleTypes(RuleTypes(section));
+    builder.ReserveRules(section.Rules.size());
     for (const tRuleText& rule : section.Rules) {
       if (rule.Target >= static_cast<int>(sections.size())) throw tGiveUp();  // names no section
       const String target = rule.Target < 0 ? String() : Widen(sections[static_cast<size_t>(rule.Target)].Name);
