@@ -110,9 +110,15 @@ bool HasUtf16Mark(std::string_view bytes) { return bytes.starts_with("\xFF\xFE")
 // Whether "talvex" stands in the bytes in any case: a text without it has no region to keep.
 bool MentionsTalvex(std::string_view bytes) {
   constexpr std::string_view kWord = "talvex";
-  return std::search(bytes.begin(), bytes.end(), kWord.begin(), kWord.end(), [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? char(a | 0x20) : a) == b;
-         }) != bytes.end();
+  const auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a | 0x20) : a) == b; };
+  // Found by its rare last letter (memchr is quick): each "x" or "X" is checked for the letters
+  // before it.
+  constexpr size_t kLast = kWord.size() - 1;
+  for (const char last : {'x', 'X'})
+    for (size_t at = bytes.find(last, kLast); at != std::string_view::npos; at = bytes.find(last, at + 1))
+      if (std::equal(kWord.begin(), kWord.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at - kLast), same))
+        return true;
+  return false;
 }
 
 // Puts the source's fenced-off regions back into the result.

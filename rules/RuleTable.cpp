@@ -115,7 +115,8 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
       section->indentError_ = global.indentError_;
     }
     for (size_t i = 0; i < section->rules_.size(); ++i) {
-      const tTableRule& rule = section->rules_[i];
+      tTableRule& rule = section->rules_[i];
+      rule.target_ = table_->FindSection(rule.sectionName_);
       const int type = rule.GetRuleType() & 0xFF;
       if (type < kRuleTypeSlots) section->byType_[static_cast<size_t>(type)].Add(rule, static_cast<int>(i) + 1, upper);
     }
@@ -128,8 +129,11 @@ tCandidates::tCandidates(const tTypeRules& rules, StringView text, String& upper
     first_ = rules.all;
     return;
   }
-  upper.clear();
-  for (char16_t c : text) upper += unicode::UpCase(c);
+  upper.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    upper[i] = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
+  }
   first_ = rules.patterns;
   if (const auto found = rules.words.find(upper); found != rules.words.end()) second_ = found->second;
 }

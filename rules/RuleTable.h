@@ -53,6 +53,8 @@ class tTableRule {
   bool GetStop() const { return stop_; }
   /// The name of the referenced section; empty when the reference is unset.
   const String& GetSectionName() const { return sectionName_; }
+  /// The section that the section stack finds by that name; none when none has it.
+  const tTableSection* Target() const { return target_; }
   /// Throws the matcher's error when the match reaches a malformed backslash.
   bool Matches(StringView text) const { return pattern_.Matches(text); }
   const tCompiledPattern& Pattern() const { return pattern_; }
@@ -69,6 +71,7 @@ class tTableRule {
   String value_;
   tCompiledPattern pattern_{StringView()};
   String sectionName_;
+  const tTableSection* target_ = nullptr;
   String actionText_;
   String parmText_;
   String parmError_;  // not empty: GetParm throws it

@@ -150,14 +150,14 @@ class tRun {
         tokens_.TabStopAfter(p, rule.GetParm());
         break;
       case ra_Change_Section:
-        State.Indent = sections_.ChangeSection(rule.GetSectionName());
+        State.Indent = sections_.ChangeSection(rule.Target());
         tokens_.IndentBefore(p, State.Indent);
         break;
       case ra_Enter_Subsection:
-        sections_.EnterSubsection(rule.GetSectionName(), State.Indent);
+        sections_.EnterSubsection(rule.Target(), State.Indent);
         break;
       case ra_Change_Subsection:
-        State.Indent = sections_.ChangeSubsection(rule.GetSectionName());
+        State.Indent = sections_.ChangeSubsection(rule.Target());
         tokens_.IndentBefore(p, State.Indent);
         break;
       case ra_Exit_Subsection: {

@@ -331,19 +331,27 @@ class tBasicSectionStack {
   explicit tBasicSectionStack(const SectionsT& sections) : sections_(&sections) {}
 
   /// Pushes an entry for FindSection(name); the first entry's section becomes the base section.
-  const tPushBlock& PushSection(const String& name, int savedIndent);
+  /// Each operation that takes a name also takes the section FindSection found for it.
+  const tPushBlock& PushSection(const String& name, int savedIndent) {
+    return PushSection(sections_->FindSection(name), savedIndent);
+  }
+  const tPushBlock& PushSection(const SectionT* section, int savedIndent);
   /// Takes the top entry off. Throws "List index out of bounds (-1)" on an empty stack.
   tPushBlock PopSection();
   /// Replaces the top entry (if any) by one for name, passing its saved indent on; answers it
   /// (0 on an empty stack).
-  int ReplaceTop(const String& name);
+  int ReplaceTop(const String& name) { return ReplaceTop(sections_->FindSection(name)); }
+  int ReplaceTop(const SectionT* section);
   /// Leaves every entry but the bottom one and replaces that: answers its saved indent.
-  int ChangeSection(const String& name);
+  int ChangeSection(const String& name) { return ChangeSection(sections_->FindSection(name)); }
+  int ChangeSection(const SectionT* section);
   /// Pushes name with the current indent.
-  void EnterSubsection(const String& name, int indent);
+  void EnterSubsection(const String& name, int indent) { EnterSubsection(sections_->FindSection(name), indent); }
+  void EnterSubsection(const SectionT* section, int indent) { PushSection(section, indent); }
   /// Replaces the top entry at depth 2 or more (answering its saved indent); else pushes name
   /// with 0 and answers 0.
-  int ChangeSubsection(const String& name);
+  int ChangeSubsection(const String& name) { return ChangeSubsection(sections_->FindSection(name)); }
+  int ChangeSubsection(const SectionT* section);
   /// Leaves the top entry: answers its saved indent. Throws on an empty stack, like PopSection.
   int ExitSubsection();
   void Clear() { stack_.clear(); }

@@ -4,8 +4,9 @@
 #include "rules/UnitFile.h"
 
 template <class SectionsT, class SectionT>
-auto tBasicSectionStack<SectionsT, SectionT>::PushSection(const String& name, int savedIndent) -> const tPushBlock& {
-  stack_.emplace_back(sections_->FindSection(name), savedIndent);
+auto tBasicSectionStack<SectionsT, SectionT>::PushSection(const SectionT* section, int savedIndent)
+    -> const tPushBlock& {
+  stack_.emplace_back(section, savedIndent);
   return stack_.back();
 }
 
@@ -18,27 +19,22 @@ auto tBasicSectionStack<SectionsT, SectionT>::PopSection() -> tPushBlock {
 }
 
 template <class SectionsT, class SectionT>
-int tBasicSectionStack<SectionsT, SectionT>::ReplaceTop(const String& name) {
+int tBasicSectionStack<SectionsT, SectionT>::ReplaceTop(const SectionT* section) {
   const int saved = stack_.empty() ? 0 : PopSection().SavedIndent;
-  PushSection(name, saved);
+  PushSection(section, saved);
   return saved;
 }
 
 template <class SectionsT, class SectionT>
-int tBasicSectionStack<SectionsT, SectionT>::ChangeSection(const String& name) {
+int tBasicSectionStack<SectionsT, SectionT>::ChangeSection(const SectionT* section) {
   while (stack_.size() > 1) stack_.pop_back();
-  return ReplaceTop(name);
+  return ReplaceTop(section);
 }
 
 template <class SectionsT, class SectionT>
-void tBasicSectionStack<SectionsT, SectionT>::EnterSubsection(const String& name, int indent) {
-  PushSection(name, indent);
-}
-
-template <class SectionsT, class SectionT>
-int tBasicSectionStack<SectionsT, SectionT>::ChangeSubsection(const String& name) {
-  if (stack_.size() >= 2) return ReplaceTop(name);
-  PushSection(name, 0);
+int tBasicSectionStack<SectionsT, SectionT>::ChangeSubsection(const SectionT* section) {
+  if (stack_.size() >= 2) return ReplaceTop(section);
+  PushSection(section, 0);
   return 0;
 }
 

@@ -72,7 +72,10 @@ void ExpectSameTable(const tRuleTable& quick, const tRuleTable& full) {
     EXPECT_EQ(Outcome([&] { return q.EffectiveUnitIndent(); }), Outcome([&] { return f.EffectiveUnitIndent(); }));
     EXPECT_EQ(q.RuleTypes(), f.RuleTypes());
     ASSERT_EQ(q.RuleCount(), f.RuleCount());
-    for (int r = 0; r < f.RuleCount(); ++r) ExpectSameRule(q.GetRule(r), f.GetRule(r), "rule " + std::to_string(r + 1));
+    for (int r = 0; r < f.RuleCount(); ++r) {
+      ExpectSameRule(q.GetRule(r), f.GetRule(r), "rule " + std::to_string(r + 1));
+      EXPECT_EQ(IndexOf(quick, q.GetRule(r).Target()), IndexOf(full, f.GetRule(r).Target())) << "rule " << r + 1;
+    }
     for (int type = 0; type < kRuleTypeSlots; ++type) {
       SCOPED_TRACE("type " + std::to_string(type));
       const tTypeRules& qt = q.ByType(type);
