@@ -56,31 +56,12 @@ std::string FirstDifference(std::string_view a, std::string_view b) {
   return " (line " + std::to_string(line) + ")";
 }
 
-// ", if Previous Value = ( [; Line Position = lp_First": the conditions that held, as the rule
-// file has them.
-std::string TraceConditions(const tBeautifierRule& rule) {
-  if (!rule.HasConditions()) return {};
-  std::string text;
-  const auto add = [&text](const auto& field) {
-    if (!field.IsSet()) return;
-    text += (text.empty() ? ", if " : "; ") + ToUtf8(field.Name()) + " = " + ToUtf8(field.GetValue());
-  };
-  add(*rule.PreviousType);
-  add(*rule.PreviousValue);
-  add(*rule.NextType);
-  add(*rule.NextValue);
-  add(*rule.LinePosition);
-  add(*rule.SameLine);
-  return text;
-}
-
 std::string TraceLine(const tTraceEvent& event) {
-  const tBeautifierRule& rule = *event.Rule;
+  const tTableRule& rule = *event.Rule;
   return "talvex: trace: " + std::to_string(event.Line) + ":" + std::to_string(event.Column) + " \"" +
          ToUtf8(event.Text) + "\": section \"" + ToUtf8(event.Section->GetName()) + "\", rule " +
-         std::to_string(event.RulePosition) + ": " + ToUtf8(rule.RuleAction->GetValue()) + " " +
-         ToUtf8(rule.RuleActionParm->GetValue()) + TraceConditions(rule) + (event.Again > 0 ? " (again)" : "") +
-         "\n";
+         std::to_string(event.RulePosition) + ": " + ToUtf8(rule.ActionText()) + " " +
+         ToUtf8(rule.ParmText()) + ToUtf8(rule.ConditionsText()) + (event.Again > 0 ? " (again)" : "") + "\n";
 }
 
 tRunContext ContextFor(const tFileJob& job, const tFileSettings& settings, tReport& report) {
@@ -129,9 +110,15 @@ bool HasUtf16Mark(std::string_view bytes) { return bytes.starts_with("\xFF\xFE")
 // Whether "talvex" stands in the bytes in any case: a text without it has no region to keep.
 bool MentionsTalvex(std::string_view bytes) {
   constexpr std::string_view kWord = "talvex";
-  return std::search(bytes.begin(), bytes.end(), kWord.begin(), kWord.end(), [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? char(a | 0x20) : a) == b;
-         }) != bytes.end();
+  const auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a | 0x20) : a) == b; };
+  // Found by its rare last letter (memchr is quick): each "x" or "X" is checked for the letters
+  // before it.
+  constexpr size_t kLast = kWord.size() - 1;
+  for (const char last : {'x', 'X'})
+    for (size_t at = bytes.find(last, kLast); at != std::string_view::npos; at = bytes.find(last, at + 1))
+      if (std::equal(kWord.begin(), kWord.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at - kLast), same))
+        return true;
+  return false;
 }
 
 // Puts the source's fenced-off regions back into the result.
@@ -173,8 +160,8 @@ std::string RulesNear(const tFileJob& job, std::string_view bytes, const tProgra
   tRunContext context = RunAgain(first);
   context.Trace = [&](const tTraceEvent& event) {
     const std::string rule = "rule " + std::to_string(event.RulePosition) + " of section \"" +
-                             ToUtf8(event.Section->GetName()) + "\" (" + ToUtf8(event.Rule->RuleAction->GetValue()) +
-                             " " + ToUtf8(event.Rule->RuleActionParm->GetValue()) + ")";
+                             ToUtf8(event.Section->GetName()) + "\" (" + ToUtf8(event.Rule->ActionText()) + " " +
+                             ToUtf8(event.Rule->ParmText()) + ")";
     if (event.Line == change.Line && event.Column >= change.Column && event.Column < end) {
       if (inside.size() < 3 && std::find(inside.begin(), inside.end(), rule) == inside.end()) inside.push_back(rule);
     } else if (event.Line < change.Line || (event.Line == change.Line && event.Column < change.Column)) {

@@ -3,8 +3,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "platform/Error.h"
 #include "platform/Strings.h"
+#include "platform/TextFile.h"
+#include "rules/RuleTableRead.h"
 #include "rules/UnitFile.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +75,19 @@ const tRuleSource& tRuleChoice::Configured() {
 std::unique_ptr<tLoadedRules> LoadRules(const std::string& path) {
   auto rules = std::make_unique<tLoadedRules>();
   rules->Path = path;
+  // The quick reader first; whatever it does not fully understand, errors included, is loaded
+  // in full, so that problems are always reported as the full load reports them. It reads only
+  // a regular file of a size the full load accepts: a FIFO or a device is left to the full load,
+  // which refuses it before reading a byte.
+  std::error_code error;
+  if (fs::is_regular_file(fs::path(path), error)) {
+    try {
+      const std::string bytes = textfile::ReadBytes(FromUtf8(path));
+      if (bytes.size() <= textfile::kMaxLinesFileBytes) rules->Table = ReadRuleTable(bytes, FromUtf8(path));
+    } catch (const TalvexError&) {
+    }
+  }
+  if (rules->Table) return rules;
   rules->Load = LoadRuleFile(FromUtf8(path));
   if (rules->Load.Loaded()) {
     rules->Table = std::make_unique<tRuleTable>(*rules->Load.RuleSet);

@@ -46,7 +46,7 @@ class tRuleChoice {
 /// A rule file as a run uses it.
 struct tLoadedRules {
   std::string Path;
-  tRuleFileLoad Load;
+  tRuleFileLoad Load;                 ///< the full load: only when the quick reader gave up
   std::unique_ptr<tRuleTable> Table;  ///< only when the file loaded
   /// Why the file cannot be used, as "FILE:LINE: message"; empty when it loaded.
   std::string Error;

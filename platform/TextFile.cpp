@@ -194,14 +194,19 @@ String DecodeUtf16Checked(std::string_view bytes, bool bigEndian, size_t base) {
 // Every byte decodes in Windows-1252; only a NUL byte is refused. Noted in the same pass, and
 // looked for again only when there is one.
 String DecodeCp1252Checked(std::string_view bytes) {
+  if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) NotText(nul, false);
+  // In simple loops that the compiler turns into vector code: every byte as its Latin-1
+  // character, then, only when there are bytes beyond ASCII, those of 0x80 to 0x9F mended.
   String out(bytes.size(), u'\0');
-  bool nul = false;
+  const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+  unsigned char any = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    nul |= b == 0;
-    out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : b;
+    out[i] = from[i];
+    any |= from[i];
   }
-  if (nul) NotText(bytes.find('\0'), false);
+  if (any >= 0x80)
+    for (size_t i = 0; i < bytes.size(); ++i)
+      if (from[i] >= 0x80 && from[i] < 0xA0) out[i] = kCp1252High[from[i] - 0x80];
   return out;
 }
 
@@ -279,19 +284,26 @@ void LineEncoder::Add(StringView line) {
     const size_t start = out.size();
     out.resize(start + line.size() + endSize);
     char* to = out.data() + start;
-    for (char16_t c : line) {
-      if (c < 0x80) {
-        *to++ = static_cast<char>(c);
-        continue;
+    char16_t any = 0;
+    for (char16_t c : line) any |= c;
+    if (any < 0x80) {  // all ASCII: a plain copy, in vector code
+      for (size_t i = 0; i < line.size(); ++i) to[i] = static_cast<char>(line[i]);
+      to += line.size();
+    } else {
+      for (char16_t c : line) {
+        if (c < 0x80) {
+          *to++ = static_cast<char>(c);
+          continue;
+        }
+        const int b = Cp1252Byte(c);
+        if (b < 0) {
+          out.resize(start);
+          SwitchToUtf8();
+          Add(line);
+          return;
+        }
+        *to++ = static_cast<char>(b);
       }
-      const int b = Cp1252Byte(c);
-      if (b < 0) {
-        out.resize(start);
-        SwitchToUtf8();
-        Add(line);
-        return;
-      }
-      *to++ = static_cast<char>(b);
     }
     for (char c : lineEnd_) *to++ = c;
     return;

@@ -6,16 +6,17 @@
 #include <algorithm>
 
 #include "platform/Error.h"
+#include "rules/RuleTable.h"
 #include "rules/UnitFile.h"
 
 namespace {
 
 /// What one action needs.
 struct tAction {
-  const tBeautifierRule& rule;
-  const tBeautifierRuleBlock& section;
+  const tTableRule& rule;
+  const tTableSection& section;
   tSplitList& tokens;
-  tSectionStack& sections;
+  tTableSectionStack& sections;
   tRunState& state;
 
   int Parm() const { return rule.GetParm(); }
@@ -87,12 +88,12 @@ bool FirstEdition(tAction& a, int action) {
     case ra_Tabstop_Before: a.Before([&](size_t& at) { tokens.TabStopBefore(at, a.Parm()); }); return false;
     case ra_Tabstop_After: tokens.TabStopAfter(p, a.Parm()); return false;
     case ra_Change_Section:
-      a.state.Indent = a.sections.ChangeSection(a.rule.GetSectionName());
+      a.state.Indent = a.sections.ChangeSection(a.rule.Target());
       a.IndentBefore();
       return true;
-    case ra_Enter_Subsection: a.sections.EnterSubsection(a.rule.GetSectionName(), a.state.Indent); return true;
+    case ra_Enter_Subsection: a.sections.EnterSubsection(a.rule.Target(), a.state.Indent); return true;
     case ra_Change_Subsection:
-      a.state.Indent = a.sections.ChangeSubsection(a.rule.GetSectionName());
+      a.state.Indent = a.sections.ChangeSubsection(a.rule.Target());
       a.IndentBefore();
       return true;
     case ra_Exit_Subsection: {
@@ -118,8 +119,8 @@ bool SecondEdition(tAction& a, int action) {
   size_t& p = a.state.Index;
   tSplitList& tokens = a.tokens;
   switch (action) {
-    case ra_Exit_While_Section: return a.Returned(a.sections.ExitWhile(a.rule.GetSectionName()));
-    case ra_Exit_Through_Section: return a.Returned(a.sections.ExitThrough(a.rule.GetSectionName()));
+    case ra_Exit_While_Section: return a.Returned(a.sections.ExitWhile(a.rule.Target()));
+    case ra_Exit_Through_Section: return a.Returned(a.sections.ExitThrough(a.rule.Target()));
     case ra_Save_Sections: a.sections.SaveCopy(a.state.Indent); return false;
     case ra_Restore_Sections: return a.Returned(a.sections.RestoreCopy());
     case ra_Drop_Sections: a.sections.DropCopy(); return false;
@@ -140,8 +141,8 @@ bool SecondEdition(tAction& a, int action) {
 
 }  // namespace
 
-bool Act(const tBeautifierRule& rule, const tBeautifierRuleBlock& section, tSplitList& tokens,
-         tSectionStack& sections, tRunState& state) {
+bool Act(const tTableRule& rule, const tTableSection& section, tSplitList& tokens, tTableSectionStack& sections,
+         tRunState& state) {
   tAction a{rule, section, tokens, sections, state};
   const int action = rule.GetAction() & kRuleOrdinalMask;
   return action < ra_Exit_While_Section ? FirstEdition(a, action) : SecondEdition(a, action);

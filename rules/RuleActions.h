@@ -9,9 +9,13 @@
 
 #include "tokenizer/UnitSplitString.h"
 
-class tBeautifierRule;
-class tBeautifierRuleBlock;
-class tSectionStack;
+class tTableRule;
+class tTableSection;
+class tRuleTable;
+template <class SectionsT, class SectionT>
+class tBasicSectionStack;
+/// The section stack of a run over a rule table.
+using tTableSectionStack = tBasicSectionStack<tRuleTable, tTableSection>;
 
 /// The state of the walk, carried from token to token.
 struct tRunState {
@@ -27,8 +31,8 @@ struct tRunState {
 /// Carries out the rule's action on the token at state.Index. Answers whether the section stack
 /// changed (what "Dispatch Again" waits for). Throws "unhandled action" for an action that names
 /// none.
-bool Act(const tBeautifierRule& rule, const tBeautifierRuleBlock& section, tSplitList& tokens,
-         tSectionStack& sections, tRunState& state);
+bool Act(const tTableRule& rule, const tTableSection& section, tSplitList& tokens, tTableSectionStack& sections,
+         tRunState& state);
 
 /// Whether a token of this type is a text token: what the neighbour conditions see.
 constexpr bool IsTextTokenType(int type) {
@@ -37,4 +41,4 @@ constexpr bool IsTextTokenType(int type) {
 
 /// Whether the conditions of a rule that has some (HasConditions) hold for the token at
 /// state.Index. The next text token is looked for only when a condition asks for it.
-bool ConditionsHold(const tBeautifierRule& rule, const tSplitList& tokens, const tRunState& state);
+bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRunState& state);

@@ -3,6 +3,7 @@
 // only when a condition asks for it. Both are seen as the text is at that moment, with the line
 // ends that earlier rules inserted.
 #include "rules/RuleActions.h"
+#include "rules/RuleTable.h"
 #include "rules/UnitFile.h"
 
 namespace {
@@ -80,7 +81,7 @@ bool SameLineHolds(int sameLine, tNeighbours& n) {
 
 }  // namespace
 
-bool ConditionsHold(const tBeautifierRule& rule, const tSplitList& tokens, const tRunState& state) {
+bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRunState& state) {
   tNeighbours n(tokens, state);
   if (!n.TypeHolds(n.Previous(), rule.PreviousTypeWanted())) return false;
   if (!n.ValueHolds(n.Previous(), rule.PreviousValues())) return false;

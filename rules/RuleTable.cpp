@@ -1,9 +1,10 @@
 #include "rules/RuleTable.h"
 
+#include "platform/Error.h"
 #include "platform/Unicode.h"
 #include "rules/UnitFile.h"
 
-void tTypeRules::Add(const tBeautifierRule& rule, int position, String& upper) {
+void tTypeRules::Add(const tTableRule& rule, int position, String& upper) {
   all.push_back({&rule, position});
   if (rule.Pattern().IsWord(upper))
     words[upper].push_back({&rule, position});
@@ -11,24 +12,153 @@ void tTypeRules::Add(const tBeautifierRule& rule, int position, String& upper) {
     patterns.push_back({&rule, position});
 }
 
-tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) : ruleSet_(ruleSet) {
-  String upper;
-  const tBeautifierRuleBlockArray& sections = *ruleSet.RuleBlocks;
-  for (int s = 0; s < sections.SectionCount(); ++s) {
-    const tBeautifierRuleBlock& section = sections.GetSection(s);
-    auto table = std::make_unique<tSectionRules>();
-    const tBeautifierRuleList& rules = *section.Rules;
-    for (int i = 0; i < rules.RuleCount(); ++i) {
-      const tBeautifierRule& rule = rules.GetRule(i);
-      const int type = rule.GetRuleType() & 0xFF;
-      if (type < kRuleTypeSlots) table->byType[type].Add(rule, i + 1, upper);
-    }
-    sections_.emplace(&section, std::move(table));
+int tTableRule::GetParm() const {
+  if (!parmError_.empty()) throw TalvexError(parmError_);
+  return parm_;
+}
+
+int tTableSection::EffectiveUnitIndent() const {
+  if (!indentError_.empty()) throw TalvexError(indentError_);
+  return indent_;
+}
+
+namespace {
+
+// The getter's value, or else the message of the error it throws.
+template <typename Get>
+int ValueOrError(Get get, String& error) {
+  try {
+    return get();
+  } catch (const TalvexError& e) {
+    error = e.Message();
+    return 0;
   }
 }
 
-const tSectionRules& tRuleTable::Section(const tBeautifierRuleBlock& section) const {
-  return *sections_.at(&section);
+// ", if Previous Value = ( [; Line Position = lp_First": the conditions that are set, as the
+// rule file has them.
+String ConditionsText(const tBeautifierRule& rule) {
+  if (!rule.HasConditions()) return {};
+  String text;
+  const auto add = [&text](const auto& field) {
+    if (!field.IsSet()) return;
+    text += (text.empty() ? u", if " : u"; ") + String(field.Name()) + u" = " + field.GetValue();
+  };
+  add(*rule.PreviousType);
+  add(*rule.PreviousValue);
+  add(*rule.NextType);
+  add(*rule.NextValue);
+  add(*rule.LinePosition);
+  add(*rule.SameLine);
+  return text;
+}
+
+}  // namespace
+
+tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) {
+  tRuleTableBuilder builder;
+  const tBeautifierRuleBlockArray& sections = *ruleSet.RuleBlocks;
+  for (int s = 0; s < sections.SectionCount(); ++s) {
+    const tBeautifierRuleBlock& section = sections.GetSection(s);
+    String indentError;
+    const int indent = ValueOrError([&] { return section.GetUnitIndent(); }, indentError);
+    builder.AddSection(section.GetName(), indent, std::move(indentError));
+    builder.SetRuleTypes(section.RuleTypes());
+    const tBeautifierRuleList& rules = *section.Rules;
+    builder.ReserveRules(static_cast<size_t>(rules.RuleCount()));
+    for (int i = 0; i < rules.RuleCount(); ++i) {
+      const tBeautifierRule& rule = rules.GetRule(i);
+      String parmError;
+      const int parm = ValueOrError([&] { return rule.GetParm(); }, parmError);
+      tTableRule& copy =
+          builder.AddRule(rule.GetRuleType(), rule.GetRuleValue(), rule.GetAction(), parm, rule.GetStop(),
+                          rule.GetSectionName(), rule.RuleAction->GetValue(), rule.RuleActionParm->GetValue(),
+                          std::move(parmError));
+      copy.hasConditions_ = rule.HasConditions();
+      copy.previousType_ = rule.PreviousTypeWanted();
+      copy.nextType_ = rule.NextTypeWanted();
+      copy.previousValues_ = rule.PreviousValues();
+      copy.nextValues_ = rule.NextValues();
+      copy.linePosition_ = rule.GetLinePosition();
+      copy.sameLine_ = rule.GetSameLine();
+      copy.dispatchAgain_ = rule.GetDispatchAgain();
+      copy.beforeComments_ = rule.GetBeforeComments();
+      copy.conditionsText_ = ConditionsText(rule);
+      copy.sourceLine_ = rule.SourceLine();
+    }
+  }
+  builder.SetCapitalisation(ruleSet.Capitalisation->GetLines());
+  if (!ruleSet.Modified()) builder.SetFileName(ruleSet.FileName());
+  std::unique_ptr<tRuleTable> built = builder.Finish();
+  sections_ = std::move(built->sections_);
+  capitalisation_ = std::move(built->capitalisation_);
+  fileName_ = std::move(built->fileName_);
+  secondEdition_ = ruleSet.SecondEdition();
+}
+
+tRuleTable::~tRuleTable() = default;
+
+const tTableSection* tRuleTable::FindSection(StringView name) const {
+  for (const auto& section : sections_)
+    if (SameText(section->GetName(), name)) return section.get();
+  return nullptr;
+}
+
+tRuleTableBuilder::tRuleTableBuilder() : table_(new tRuleTable()) {}
+
+tTableSection& tRuleTableBuilder::AddSection(String name, int unitIndent, String indentError) {
+  auto section = std::make_unique<tTableSection>();
+  section->name_ = std::move(name);
+  section->indent_ = unitIndent;
+  section->indentError_ = std::move(indentError);
+  table_->sections_.push_back(std::move(section));
+  return *table_->sections_.back();
+}
+
+tTableRule& tRuleTableBuilder::AddRule(int type, String value, int action, int parm, bool stop, String sectionName,
+                                       String actionText, String parmText, String parmError) {
+  tTableRule& rule = table_->sections_.back()->rules_.emplace_back();
+  rule.type_ = type;
+  rule.pattern_ = tCompiledPattern(value);
+  rule.value_ = std::move(value);
+  rule.action_ = action;
+  rule.parm_ = parm;
+  rule.stop_ = stop;
+  rule.sectionName_ = std::move(sectionName);
+  rule.actionText_ = std::move(actionText);
+  rule.parmText_ = std::move(parmText);
+  rule.parmError_ = std::move(parmError);
+  return rule;
+}
+
+void tRuleTableBuilder::SetRuleTypes(uint16_t types) { table_->sections_.back()->ruleTypes_ = types; }
+
+void tRuleTableBuilder::ReserveRules(size_t count) { table_->sections_.back()->rules_.reserve(count); }
+
+void tRuleTableBuilder::SetCapitalisation(StringList lines) { table_->capitalisation_ = std::move(lines); }
+
+void tRuleTableBuilder::SetFileName(String fileName) { table_->fileName_ = std::move(fileName); }
+
+void tRuleTableBuilder::SetSourceLine(int line) { table_->sections_.back()->rules_.back().sourceLine_ = line; }
+
+std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
+  if (table_->sections_.empty()) AddSection(u"Global", 2);
+  const tTableSection& global = *table_->sections_.front();
+  String upper;
+  for (auto& section : table_->sections_) {
+    // EffectiveUnitIndent, worked out once: the own indent unless it is 0, else the global one.
+    if (section->indentError_.empty() && section->indent_ == 0) {
+      section->indent_ = global.indent_;
+      section->indentError_ = global.indentError_;
+    }
+    for (size_t i = 0; i < section->rules_.size(); ++i) {
+      tTableRule& rule = section->rules_[i];
+      rule.target_ = table_->FindSection(rule.sectionName_);
+      const int type = rule.GetRuleType() & 0xFF;
+      if (type < kRuleTypeSlots) section->byType_[static_cast<size_t>(type)].Add(rule, static_cast<int>(i) + 1, upper);
+    }
+  }
+  return std::move(table_);
 }
 
 tCandidates::tCandidates(const tTypeRules& rules, StringView text, String& upper) {
@@ -36,8 +166,11 @@ tCandidates::tCandidates(const tTypeRules& rules, StringView text, String& upper
     first_ = rules.all;
     return;
   }
-  upper.clear();
-  for (char16_t c : text) upper += unicode::UpCase(c);
+  upper.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    upper[i] = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
+  }
   first_ = rules.patterns;
   if (const auto found = rules.words.find(upper); found != rules.words.end()) second_ = found->second;
 }

@@ -1,11 +1,17 @@
-// RuleTable: the rules of a rule set arranged for the apply-rules driver. For each section and
-// token type, the rules in section order; rules whose value is a plain word are also found by
-// that word upper-cased, so a token meets only the words it can match and every rule with
-// wildcards. Built once from a rule set that no one changes while the table lives; then only
-// read, so runs on several threads share one table.
+// RuleTable: the rules of a rule set arranged for the apply-rules driver, as plain read-only
+// values. For each section and token type, the rules in section order; rules whose value is a
+// plain word are also found by that word upper-cased, so a token meets only the words it can
+// match and every rule with wildcards. Built once, from a rule set (a copy of what the driver
+// reads of it, its lazy errors included) or straight from a rule file's text
+// (rules/RuleTableRead.h, the command line's quick start); then only read, so runs on several
+// threads share one table.
+//
+// The section and rule types answer with the names of the rule set's getters (GetAction,
+// GetParm, GetName, EffectiveUnitIndent, ...), with the same values and the same errors.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -13,13 +19,14 @@
 #include <vector>
 
 #include "platform/Strings.h"
+#include "rules/RuleMatch.h"
 
 class tBeautifierFile;
-class tBeautifierRule;
-class tBeautifierRuleBlock;
+class tTableRule;
+class tTableSection;
 
 /// A rule and its position in its section, from 1.
-using tRuleEntry = std::pair<const tBeautifierRule*, int>;
+using tRuleEntry = std::pair<const tTableRule*, int>;
 
 /// The rules of one section and token type.
 struct tTypeRules {
@@ -27,30 +34,154 @@ struct tTypeRules {
   std::vector<tRuleEntry> patterns;  ///< the rules that are not plain words
   std::unordered_map<String, std::vector<tRuleEntry>> words;
 
-  void Add(const tBeautifierRule& rule, int position, String& upper);
+  void Add(const tTableRule& rule, int position, String& upper);
 };
 
 /// The token types a section can hold rules for: the four bits of a token's type field.
 inline constexpr int kRuleTypeSlots = 16;
 
-/// The rules of one section for each token type, so a token only meets the rules of its type.
-struct tSectionRules {
-  std::array<tTypeRules, kRuleTypeSlots> byType;
+/// One rule as the driver reads it.
+class tTableRule {
+ public:
+  /// The ordinal of the token type; -1 when the rule's text names no type.
+  int GetRuleType() const { return type_; }
+  const String& GetRuleValue() const { return value_; }
+  /// The ordinal of the action; -1 when the rule's text names no action.
+  int GetAction() const { return action_; }
+  /// Throws the rule set's conversion error for a parm that is no integer.
+  int GetParm() const;
+  bool GetStop() const { return stop_; }
+  /// The name of the referenced section; empty when the reference is unset.
+  const String& GetSectionName() const { return sectionName_; }
+  /// The section that the section stack finds by that name; none when none has it.
+  const tTableSection* Target() const { return target_; }
+  /// Throws the matcher's error when the match reaches a malformed backslash.
+  bool Matches(StringView text) const { return pattern_.Matches(text); }
+  const tCompiledPattern& Pattern() const { return pattern_; }
+  /// The action and the parm as the rule file writes them (for traces).
+  const String& ActionText() const { return actionText_; }
+  const String& ParmText() const { return parmText_; }
+
+  /// The second edition's conditions and flags, as tBeautifierRule answers them.
+  bool HasConditions() const { return hasConditions_; }
+  int PreviousTypeWanted() const { return previousType_; }
+  int NextTypeWanted() const { return nextType_; }
+  const tPatternList& PreviousValues() const { return previousValues_; }
+  const tPatternList& NextValues() const { return nextValues_; }
+  int GetLinePosition() const { return linePosition_; }
+  int GetSameLine() const { return sameLine_; }
+  bool GetDispatchAgain() const { return dispatchAgain_; }
+  bool GetBeforeComments() const { return beforeComments_; }
+  /// The conditions that are set, as the rule file writes them (for traces): ", if NAME =
+  /// VALUE; NAME = VALUE"; empty for a rule without conditions.
+  const String& ConditionsText() const { return conditionsText_; }
+  /// The line (from 0) of the rule's "Object Item" header in its rule file; -1 when unknown.
+  int SourceLine() const { return sourceLine_; }
+
+ private:
+  friend class tRuleTableBuilder;
+  friend class tRuleTable;
+  int type_ = -1;
+  int action_ = -1;
+  int parm_ = 0;
+  bool stop_ = false;
+  String value_;
+  tCompiledPattern pattern_{StringView()};
+  String sectionName_;
+  const tTableSection* target_ = nullptr;
+  String actionText_;
+  String parmText_;
+  String parmError_;  // not empty: GetParm throws it
+  bool hasConditions_ = false;
+  int previousType_ = 0;
+  int nextType_ = 0;
+  tPatternList previousValues_;
+  tPatternList nextValues_;
+  int linePosition_ = 0;
+  int sameLine_ = 0;
+  bool dispatchAgain_ = false;
+  bool beforeComments_ = false;
+  String conditionsText_;
+  int sourceLine_ = -1;
+};
+
+/// One section as the driver reads it: its name, unit indent and rules by token type.
+class tTableSection {
+ public:
+  const String& GetName() const { return name_; }
+  /// The own unit indent when it is not 0, else the global section's. Throws the rule set's
+  /// conversion error for a unit indent that is no integer.
+  int EffectiveUnitIndent() const;
+  /// The token types the rule set's section records for its rules, bit n for type n.
+  uint16_t RuleTypes() const { return ruleTypes_; }
+  bool HasRuleType(int type) const { return type >= 0 && type < 16 && (ruleTypes_ >> type & 1u) != 0; }
+  /// The rules of a token type, in section order.
+  const tTypeRules& ByType(int type) const { return byType_[static_cast<size_t>(type)]; }
+  int RuleCount() const { return static_cast<int>(rules_.size()); }
+  const tTableRule& GetRule(int index) const { return rules_[static_cast<size_t>(index)]; }
+
+ private:
+  friend class tRuleTableBuilder;
+  String name_;
+  int indent_ = 0;
+  String indentError_;  // not empty: EffectiveUnitIndent throws it
+  uint16_t ruleTypes_ = 0;
+  std::vector<tTableRule> rules_;
+  std::array<tTypeRules, kRuleTypeSlots> byType_;
 };
 
 class tRuleTable {
  public:
+  /// A copy of what the driver reads of ruleSet.
   explicit tRuleTable(const tBeautifierFile& ruleSet);
   tRuleTable(const tRuleTable&) = delete;
   tRuleTable& operator=(const tRuleTable&) = delete;
+  ~tRuleTable();
 
-  const tBeautifierFile& RuleSet() const { return ruleSet_; }
-  /// The rules of a section of the rule set.
-  const tSectionRules& Section(const tBeautifierRuleBlock& section) const;
+  int SectionCount() const { return static_cast<int>(sections_.size()); }
+  const tTableSection& GetSection(int index) const { return *sections_[static_cast<size_t>(index)]; }
+  const tTableSection& GlobalSection() const { return *sections_.front(); }
+  /// The first section whose name equals name ignoring case; none when there is none.
+  const tTableSection* FindSection(StringView name) const;
+  /// The capitalisation list's lines.
+  const StringList& Capitalisation() const { return capitalisation_; }
+  /// Whether the rule set asks for the second edition's spacing ("Rule Language = 2").
+  bool SecondEdition() const { return secondEdition_; }
+  /// The rule file that the rules' source lines are in; empty when the rules are not known to
+  /// stand as read from a file (a rule set made or changed in memory).
+  const String& FileName() const { return fileName_; }
 
  private:
-  const tBeautifierFile& ruleSet_;
-  std::unordered_map<const tBeautifierRuleBlock*, std::unique_ptr<tSectionRules>> sections_;
+  friend class tRuleTableBuilder;
+  tRuleTable() = default;
+
+  std::vector<std::unique_ptr<tTableSection>> sections_;  // at least one: the global section
+  StringList capitalisation_;
+  bool secondEdition_ = false;
+  String fileName_;
+};
+
+/// Fills a rule table: sections and their rules in order, then Finish.
+class tRuleTableBuilder {
+ public:
+  tRuleTableBuilder();
+  tTableSection& AddSection(String name, int unitIndent, String indentError = {});
+  /// A rule of the section added last.
+  tTableRule& AddRule(int type, String value, int action, int parm, bool stop, String sectionName,
+                      String actionText, String parmText, String parmError = {});
+  void SetRuleTypes(uint16_t types);
+  /// Room for this many rules in the section added last.
+  void ReserveRules(size_t count);
+  void SetCapitalisation(StringList lines);
+  /// The rule file the rules were read from; see tRuleTable::FileName.
+  void SetFileName(String fileName);
+  /// The source line of the rule added last; see tTableRule::SourceLine.
+  void SetSourceLine(int line);
+  /// The table, indexed; the builder is spent.
+  std::unique_ptr<tRuleTable> Finish();
+
+ private:
+  std::unique_ptr<tRuleTable> table_;
 };
 
 /// Walks, in section order, the rules of one type that a text may match: all of them, or, when

@@ -58,8 +58,8 @@ class tRun {
   /// `positions` finds the source line of a token for the trace; none when not tracing.
   tRun(const tRuleTable& rules, tSplitList& tokens, const tTraceSink* trace,
        std::unique_ptr<tSourcePositions> positions)
-      : rules_(rules), sections_(*rules.RuleSet().RuleBlocks), tokens_(tokens), trace_(trace),
-        positions_(std::move(positions)), secondEdition_(rules.RuleSet().SecondEdition()) {}
+      : rules_(rules), sections_(rules), tokens_(tokens), trace_(trace),
+        positions_(std::move(positions)), secondEdition_(rules.SecondEdition()) {}
 
   tRunState State;
 
@@ -84,21 +84,21 @@ class tRun {
     for (again_ = 0;; ++again_) {
       State.Stop = false;
       State.Again = false;
-      if (const tBeautifierRuleBlock* top = sections_.TopSection()) ApplySection(*top);
+      if (const tTableSection* top = sections_.TopSection()) ApplySection(*top);
       if (!State.Stop)
-        if (const tBeautifierRuleBlock* base = sections_.BaseSection()) ApplySection(*base);
-      if (!State.Stop) ApplySection(rules_.RuleSet().GlobalSection());
+        if (const tTableSection* base = sections_.BaseSection()) ApplySection(*base);
+      if (!State.Stop) ApplySection(rules_.GlobalSection());
       if (!State.Again) return;
       if (again_ == kMaxDispatchAgain) FailDispatchLoop();
     }
   }
 
-  void ApplySection(const tBeautifierRuleBlock& section) {
+  void ApplySection(const tTableSection& section) {
     const tExpression token = tokens_.Expression(State.Index);
     const int type = token.ExpressionType();
     if (type >= kRuleTypeSlots || !section.HasRuleType(type)) return;
     const StringView text = tokens_.GetText(token);
-    tCandidates candidates(Index(section).byType[type], text, upper_);
+    tCandidates candidates(section.ByType(type), text, upper_);
     while (const tRuleEntry* candidate = candidates.Next()) {
       const auto& [rule, position] = *candidate;
       bool sectionsChanged = false;
@@ -126,21 +126,12 @@ class tRun {
     }
   }
 
-  const tSectionRules& Index(const tBeautifierRuleBlock& section) {
-    if (&section != lastSection_) {
-      lastSection_ = &section;
-      lastIndex_ = &rules_.Section(section);
-    }
-    return *lastIndex_;
-  }
-
   // Where the rule that failed stands: its line in the rule file ("FILE:LINE"), or, for a rule
   // set that was not read from a file or has changed since (the editor's), its section and
   // position.
-  String RulePlace(const tBeautifierRule& rule, const tBeautifierRuleBlock& section, int position) const {
-    const tBeautifierFile& ruleSet = rules_.RuleSet();
-    if (!ruleSet.FileName().empty() && rule.SourceLine() >= 0 && !ruleSet.Modified())
-      return ruleSet.FileName() + u":" + IntToStr(rule.SourceLine() + 1);
+  String RulePlace(const tTableRule& rule, const tTableSection& section, int position) const {
+    if (!rules_.FileName().empty() && rule.SourceLine() >= 0)
+      return rules_.FileName() + u":" + IntToStr(rule.SourceLine() + 1);
     return u"section \"" + section.GetName() + u"\", rule " + IntToStr(position);
   }
 
@@ -156,13 +147,13 @@ class tRun {
                       IntToStr(kMaxDispatchAgain) + u" times");
   }
 
-  [[noreturn]] void FailLoop(const tBeautifierRuleBlock& section, int position) const {
+  [[noreturn]] void FailLoop(const tTableSection& section, int position) const {
     throw TalvexError(u"Rule loop: section \"" + section.GetName() + u"\", rule " + IntToStr(position) +
                       u" keeps inserting tokens");
   }
 
-  void Trace(const tExpression& token, StringView text, const tBeautifierRuleBlock& section,
-             const tBeautifierRule& rule, int position) {
+  void Trace(const tExpression& token, StringView text, const tTableSection& section, const tTableRule& rule,
+             int position) {
     tTraceEvent event;
     int line = 0;
     int column = 0;
@@ -185,28 +176,26 @@ class tRun {
   }
 
   const tRuleTable& rules_;
-  tSectionStack sections_;
+  tBasicSectionStack<tRuleTable, tTableSection> sections_;
   tSplitList& tokens_;
   const tTraceSink* trace_;
   std::unique_ptr<tSourcePositions> positions_;
   String upper_;  // a token's text upper-cased, kept to save allocations
   int lastLine_ = 0;
   size_t countLimit_ = SIZE_MAX;
-  const tBeautifierRuleBlock* lastSection_ = nullptr;
-  const tSectionRules* lastIndex_ = nullptr;
   const bool secondEdition_;
   int again_ = 0;  // how often the token at hand has been dispatched again
-  const tBeautifierRuleBlock* againSection_ = nullptr;  // the rule that asked for it last
+  const tTableSection* againSection_ = nullptr;  // the rule that asked for it last
   int againPosition_ = 0;
 };
 
-std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleSet, const tRunContext& context) {
+std::unique_ptr<tCapitalisation> MakeCapitalisation(const tRuleTable& rules, const tRunContext& context) {
   auto list = std::make_unique<tCapitalisation>();
   list->SetSourceFolder(context.SourceFolder);
   list->SetSourceFileName(context.SourceFileName);
   if (context.Warn) list->SetWarningSink(context.Warn);
   list->Clear();
-  for (const String& line : ruleSet.Capitalisation->GetLines()) list->Add(line);
+  for (const String& line : rules.Capitalisation()) list->Add(line);
   return list;
 }
 
@@ -214,9 +203,9 @@ std::unique_ptr<tCapitalisation> MakeCapitalisation(const tBeautifierFile& ruleS
 template <typename Source, typename Load, typename Write>
 void Run(const tRuleTable& rules, const Source& source, const tRunContext& context, Load load, Write write) {
   auto tokens = std::make_unique<tSplitList>();
-  std::unique_ptr<tCapitalisation> capitalisation = MakeCapitalisation(rules.RuleSet(), context);
+  std::unique_ptr<tCapitalisation> capitalisation = MakeCapitalisation(rules, context);
   tokens->SetWordList(capitalisation.get());
-  if (rules.RuleSet().SecondEdition()) tokens->SetLayoutOptions({.SpaceLooksPastMarkers = true, .NoTrailingBlanks = true});
+  if (rules.SecondEdition()) tokens->SetLayoutOptions({.SpaceLooksPastMarkers = true, .NoTrailingBlanks = true});
   load(*tokens);
   std::unique_ptr<tSourcePositions> positions;
   if (context.Trace) positions = std::make_unique<tSourcePositions>(source);

@@ -21,21 +21,19 @@
 
 #include "capitalise/ListFiles.h"
 #include "platform/Strings.h"
+#include "rules/RuleTable.h"
 #include "tokenizer/UnitSplitString.h"
 
 class tBeautifierFile;
-class tBeautifierRule;
-class tBeautifierRuleBlock;
-class tRuleTable;
 
 /// One rule acting on one token, as --trace reports it.
 struct tTraceEvent {
   int Line = 0;    ///< source line of the token, from 1; 0 when it is not from the source
   int Column = 0;  ///< source column of the token, from 1; 0 when unknown
   StringView Text;  ///< the text the rule matched
-  const tBeautifierRuleBlock* Section = nullptr;
+  const tTableSection* Section = nullptr;
   int RulePosition = 0;  ///< the rule's position in its section, from 1
-  const tBeautifierRule* Rule = nullptr;
+  const tTableRule* Rule = nullptr;
   int Again = 0;  ///< how often "Dispatch Again" had sent the token round before the rule acted
 };
 using tTraceSink = std::function<void(const tTraceEvent&)>;

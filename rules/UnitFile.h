@@ -432,17 +432,18 @@ class tBeautifierRuleBlock : public tZolCompoundProperty {
 
 /// One entry of the section stack: the section pushed, and the indent to go back to when the
 /// entry is left or replaced.
-class tBeautifierPushBlock {
+template <class SectionT>
+class tBasicPushBlock {
  public:
-  tBeautifierPushBlock(const tBeautifierRuleBlock* section, int savedIndent)
-      : SavedIndent(savedIndent), section_(section) {}
+  tBasicPushBlock(const SectionT* section, int savedIndent) : SavedIndent(savedIndent), section_(section) {}
   /// None when no section had the name pushed.
-  const tBeautifierRuleBlock* Section() const { return section_; }
+  const SectionT* Section() const { return section_; }
   int SavedIndent = 0;
 
  private:
-  const tBeautifierRuleBlock* section_;
+  const SectionT* section_;
 };
+using tBeautifierPushBlock = tBasicPushBlock<tBeautifierRuleBlock>;
 
 /// The sections of a rule set.
 class tBeautifierRuleBlockArray : public tBeautifierItemArray {
@@ -467,33 +468,46 @@ class tBeautifierRuleBlockArray : public tBeautifierItemArray {
 
 /// The section stack that the section actions drive during a run: the sections entered, each
 /// with the indent to go back to. A run owns its stack, which starts empty; the sections stay
-/// the rule set's, which no run changes.
-class tSectionStack {
+/// the rule set's, which no run changes. Sections are found by name in a rule set's section
+/// array (tSectionStack) or in a rule table (tRuleTable), whichever FindSection answers.
+template <class SectionsT, class SectionT>
+class tBasicSectionStack {
  public:
-  explicit tSectionStack(const tBeautifierRuleBlockArray& sections) : sections_(&sections) {}
+  using tPushBlock = tBasicPushBlock<SectionT>;
+  explicit tBasicSectionStack(const SectionsT& sections) : sections_(&sections) {}
 
   /// Pushes an entry for FindSection(name); the first entry's section becomes the base section.
-  const tBeautifierPushBlock& PushSection(const String& name, int savedIndent);
+  /// Each operation that takes a name also takes the section FindSection found for it.
+  const tPushBlock& PushSection(const String& name, int savedIndent) {
+    return PushSection(sections_->FindSection(name), savedIndent);
+  }
+  const tPushBlock& PushSection(const SectionT* section, int savedIndent);
   /// Takes the top entry off. Throws "List index out of bounds (-1)" on an empty stack.
-  tBeautifierPushBlock PopSection();
+  tPushBlock PopSection();
   /// Replaces the top entry (if any) by one for name, passing its saved indent on; answers it
   /// (0 on an empty stack).
-  int ReplaceTop(const String& name);
+  int ReplaceTop(const String& name) { return ReplaceTop(sections_->FindSection(name)); }
+  int ReplaceTop(const SectionT* section);
   /// Leaves every entry but the bottom one and replaces that: answers its saved indent.
-  int ChangeSection(const String& name);
+  int ChangeSection(const String& name) { return ChangeSection(sections_->FindSection(name)); }
+  int ChangeSection(const SectionT* section);
   /// Pushes name with the current indent.
-  void EnterSubsection(const String& name, int indent);
+  void EnterSubsection(const String& name, int indent) { EnterSubsection(sections_->FindSection(name), indent); }
+  void EnterSubsection(const SectionT* section, int indent) { PushSection(section, indent); }
   /// Replaces the top entry at depth 2 or more (answering its saved indent); else pushes name
   /// with 0 and answers 0.
-  int ChangeSubsection(const String& name);
+  int ChangeSubsection(const String& name) { return ChangeSubsection(sections_->FindSection(name)); }
+  int ChangeSubsection(const SectionT* section);
   /// Leaves the top entry: answers its saved indent. Throws on an empty stack, like PopSection.
   int ExitSubsection();
   /// Leaves entries while the top one's section is FindSection(name): answers the saved indent
   /// of the last one left, or nothing when the top is another section (or the stack is empty).
-  std::optional<int> ExitWhile(const String& name);
+  std::optional<int> ExitWhile(const String& name) { return ExitWhile(sections_->FindSection(name)); }
+  std::optional<int> ExitWhile(const SectionT* section);
   /// Leaves entries up to and including the nearest one whose section is FindSection(name):
   /// answers its saved indent, or nothing (leaving no entry) when no entry has that section.
-  std::optional<int> ExitThrough(const String& name);
+  std::optional<int> ExitThrough(const String& name) { return ExitThrough(sections_->FindSection(name)); }
+  std::optional<int> ExitThrough(const SectionT* section);
   /// Keeps a copy of the stack and the indent; copies nest.
   void SaveCopy(int indent);
   /// Goes back to the copy kept last, which stays kept: answers its indent, or nothing when no
@@ -506,23 +520,24 @@ class tSectionStack {
     copies_.clear();
   }
   /// The top entry's section at depth 2 or more; none otherwise.
-  const tBeautifierRuleBlock* TopSection() const {
+  const SectionT* TopSection() const {
     return stack_.size() >= 2 ? stack_.back().Section() : nullptr;
   }
   /// The bottom entry's section; none on an empty stack.
-  const tBeautifierRuleBlock* BaseSection() const { return stack_.empty() ? nullptr : stack_.front().Section(); }
+  const SectionT* BaseSection() const { return stack_.empty() ? nullptr : stack_.front().Section(); }
   int Depth() const { return static_cast<int>(stack_.size()); }
 
  private:
   struct tCopy {
-    std::vector<tBeautifierPushBlock> stack;
+    std::vector<tPushBlock> stack;
     int indent = 0;
   };
 
-  const tBeautifierRuleBlockArray* sections_;
-  std::vector<tBeautifierPushBlock> stack_;  // bottom first
-  std::vector<tCopy> copies_;                // kept last at the back
+  const SectionsT* sections_;
+  std::vector<tPushBlock> stack_;  // bottom first
+  std::vector<tCopy> copies_;      // kept last at the back
 };
+using tSectionStack = tBasicSectionStack<tBeautifierRuleBlockArray, tBeautifierRuleBlock>;
 
 // ---------------------------------------------------------------------------------------------
 /// The rule set: the root of a rule file.

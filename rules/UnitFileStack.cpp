@@ -1,49 +1,57 @@
 // The section stack of a run: the sections entered, each with the indent to go back to.
 #include "platform/Error.h"
+#include "rules/RuleTable.h"
 #include "rules/UnitFile.h"
 
-const tBeautifierPushBlock& tSectionStack::PushSection(const String& name, int savedIndent) {
-  stack_.emplace_back(sections_->FindSection(name), savedIndent);
+template <class SectionsT, class SectionT>
+auto tBasicSectionStack<SectionsT, SectionT>::PushSection(const SectionT* section, int savedIndent)
+    -> const tPushBlock& {
+  stack_.emplace_back(section, savedIndent);
   return stack_.back();
 }
 
-tBeautifierPushBlock tSectionStack::PopSection() {
+template <class SectionsT, class SectionT>
+auto tBasicSectionStack<SectionsT, SectionT>::PopSection() -> tPushBlock {
   if (stack_.empty()) throw TalvexError(u"List index out of bounds (-1)");
-  tBeautifierPushBlock top = stack_.back();
+  tPushBlock top = stack_.back();
   stack_.pop_back();
   return top;
 }
 
-int tSectionStack::ReplaceTop(const String& name) {
+template <class SectionsT, class SectionT>
+int tBasicSectionStack<SectionsT, SectionT>::ReplaceTop(const SectionT* section) {
   const int saved = stack_.empty() ? 0 : PopSection().SavedIndent;
-  PushSection(name, saved);
+  PushSection(section, saved);
   return saved;
 }
 
-int tSectionStack::ChangeSection(const String& name) {
+template <class SectionsT, class SectionT>
+int tBasicSectionStack<SectionsT, SectionT>::ChangeSection(const SectionT* section) {
   while (stack_.size() > 1) stack_.pop_back();
-  return ReplaceTop(name);
+  return ReplaceTop(section);
 }
 
-void tSectionStack::EnterSubsection(const String& name, int indent) { PushSection(name, indent); }
-
-int tSectionStack::ChangeSubsection(const String& name) {
-  if (stack_.size() >= 2) return ReplaceTop(name);
-  PushSection(name, 0);
+template <class SectionsT, class SectionT>
+int tBasicSectionStack<SectionsT, SectionT>::ChangeSubsection(const SectionT* section) {
+  if (stack_.size() >= 2) return ReplaceTop(section);
+  PushSection(section, 0);
   return 0;
 }
 
-int tSectionStack::ExitSubsection() { return PopSection().SavedIndent; }
+template <class SectionsT, class SectionT>
+int tBasicSectionStack<SectionsT, SectionT>::ExitSubsection() {
+  return PopSection().SavedIndent;
+}
 
-std::optional<int> tSectionStack::ExitWhile(const String& name) {
-  const tBeautifierRuleBlock* section = sections_->FindSection(name);
+template <class SectionsT, class SectionT>
+std::optional<int> tBasicSectionStack<SectionsT, SectionT>::ExitWhile(const SectionT* section) {
   std::optional<int> indent;
   while (section && !stack_.empty() && stack_.back().Section() == section) indent = PopSection().SavedIndent;
   return indent;
 }
 
-std::optional<int> tSectionStack::ExitThrough(const String& name) {
-  const tBeautifierRuleBlock* section = sections_->FindSection(name);
+template <class SectionsT, class SectionT>
+std::optional<int> tBasicSectionStack<SectionsT, SectionT>::ExitThrough(const SectionT* section) {
   if (!section) return std::nullopt;
   size_t n = stack_.size();
   while (n > 0 && stack_[n - 1].Section() != section) --n;
@@ -53,14 +61,22 @@ std::optional<int> tSectionStack::ExitThrough(const String& name) {
   return indent;
 }
 
-void tSectionStack::SaveCopy(int indent) { copies_.push_back({stack_, indent}); }
+template <class SectionsT, class SectionT>
+void tBasicSectionStack<SectionsT, SectionT>::SaveCopy(int indent) {
+  copies_.push_back({stack_, indent});
+}
 
-std::optional<int> tSectionStack::RestoreCopy() {
+template <class SectionsT, class SectionT>
+std::optional<int> tBasicSectionStack<SectionsT, SectionT>::RestoreCopy() {
   if (copies_.empty()) return std::nullopt;
   stack_ = copies_.back().stack;
   return copies_.back().indent;
 }
 
-void tSectionStack::DropCopy() {
+template <class SectionsT, class SectionT>
+void tBasicSectionStack<SectionsT, SectionT>::DropCopy() {
   if (!copies_.empty()) copies_.pop_back();
 }
+
+template class tBasicSectionStack<tBeautifierRuleBlockArray, tBeautifierRuleBlock>;
+template class tBasicSectionStack<tRuleTable, tTableSection>;

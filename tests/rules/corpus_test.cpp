@@ -16,6 +16,7 @@
 #include "platform/Error.h"
 #include "platform/TextFile.h"
 #include "rules/RuleTable.h"
+#include "rules/RuleTableRead.h"
 #include "rules/UnitApplyRules.h"
 #include "rules/UnitFile.h"
 
@@ -49,12 +50,13 @@ std::string Hex(uint64_t v) {
   return s.str();
 }
 
-// The two ways to run: over a list of lines written back into it (the editor's way), and over
-// the whole text with the lines encoded as they are written (the command line's way).
-enum class tPath { Lines, Text };
+// The ways to run: over a list of lines written back into it (the editor's way), over the whole
+// text with the lines encoded as they are written, and the same with the table read straight
+// from the rule file (the command line's way).
+enum class tPath { Lines, Text, QuickTable };
 
 // The checksum of what a run gives: the written text, or the error that ended the run.
-std::string Checksum(tBeautifierFile& ruleSet, const std::string& source, tPath path) {
+std::string Checksum(tBeautifierFile& ruleSet, const std::string& source, tPath path, const tRuleTable* quick = nullptr) {
   try {
     if (path == tPath::Lines) {
       StringList lines = textfile::ReadLines(FromUtf8(source));
@@ -63,7 +65,10 @@ std::string Checksum(tBeautifierFile& ruleSet, const std::string& source, tPath 
     }
     const String text = textfile::DecodeBytes(textfile::ReadBytes(FromUtf8(source)));
     textfile::LineEncoder encoder;
-    BeautifyText(tRuleTable(ruleSet), text, [&](StringView line) { encoder.Add(line); });
+    if (path == tPath::QuickTable)
+      BeautifyText(*quick, text, [&](StringView line) { encoder.Add(line); });
+    else
+      BeautifyText(tRuleTable(ruleSet), text, [&](StringView line) { encoder.Add(line); });
     std::string bytes;
     for (const std::string& piece : encoder.Finish()) bytes += piece;
     return Hex(Fnv1a(bytes));
@@ -89,6 +94,8 @@ TEST(Corpus, OutputMatchesTheRecordedChecksums) {
   for (const char* rules : kRuleFiles) {
     auto ruleSet = tZolBaseProperty::MakeRoot<tBeautifierFile>();
     ruleSet->Open(FromUtf8(DataPath(rules)));
+    const std::unique_ptr<tRuleTable> quick = ReadRuleTable(textfile::ReadBytes(FromUtf8(DataPath(rules))));
+    ASSERT_NE(quick, nullptr) << rules << " is not read by the quick reader";
     for (const char* source : kSources) {
       const std::string sum = Checksum(*ruleSet, std::string(kSourceRoot) + source, tPath::Lines);
       fresh << rules << ' ' << source << ' ' << sum << '\n';
@@ -98,6 +105,8 @@ TEST(Corpus, OutputMatchesTheRecordedChecksums) {
       EXPECT_EQ(sum, it->second) << source << " formatted by " << rules << " changed";
       EXPECT_EQ(Checksum(*ruleSet, std::string(kSourceRoot) + source, tPath::Text), it->second)
           << source << " formatted by " << rules << " as a whole text differs";
+      EXPECT_EQ(Checksum(*ruleSet, std::string(kSourceRoot) + source, tPath::QuickTable, quick.get()), it->second)
+          << source << " formatted by " << rules << " read by the quick reader differs";
     }
   }
   if (record) std::ofstream(DataPath("checksums.txt")) << fresh.str();

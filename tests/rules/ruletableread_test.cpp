@@ -1,0 +1,311 @@
+// The quick reader of the command line (rules/RuleTableRead.h) against the full load: on every
+// rule file of the project and on edited rule texts, it either gives up or gives the very table
+// that the full load gives, field by field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Error.h"
+#include "platform/TextFile.h"
+#include "rules/RuleFileCheck.h"
+#include "rules/RuleTable.h"
+#include "rules/RuleTableRead.h"
+#include "rules/UnitFile.h"
+#include "tests/TempFolder.h"
+#include "tests/rules/RuleText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A getter's value, or the message of the error it throws.
+template <typename Get>
+std::string Outcome(Get get) {
+  try {
+    return std::to_string(get());
+  } catch (const TalvexError& e) {
+    return "error: " + ToUtf8(e.Message());
+  }
+}
+
+// The positions of a list of rule entries, which must belong to `section`.
+std::vector<int> Positions(const std::vector<tRuleEntry>& entries, const tTableSection& section) {
+  std::vector<int> positions;
+  for (const auto& [rule, position] : entries) {
+    EXPECT_EQ(rule, &section.GetRule(position - 1));
+    positions.push_back(position);
+  }
+  return positions;
+}
+
+void ExpectSameRule(const tTableRule& quick, const tTableRule& full, const std::string& where) {
+  SCOPED_TRACE(where);
+  EXPECT_EQ(quick.GetRuleType(), full.GetRuleType());
+  EXPECT_EQ(ToUtf8(quick.GetRuleValue()), ToUtf8(full.GetRuleValue()));
+  EXPECT_EQ(quick.GetAction(), full.GetAction());
+  EXPECT_EQ(Outcome([&] { return quick.GetParm(); }), Outcome([&] { return full.GetParm(); }));
+  EXPECT_EQ(quick.GetStop(), full.GetStop());
+  EXPECT_EQ(ToUtf8(quick.GetSectionName()), ToUtf8(full.GetSectionName()));
+  EXPECT_EQ(ToUtf8(quick.ActionText()), ToUtf8(full.ActionText()));
+  EXPECT_EQ(ToUtf8(quick.ParmText()), ToUtf8(full.ParmText()));
+  String upperQuick, upperFull;
+  EXPECT_EQ(quick.Pattern().IsWord(upperQuick), full.Pattern().IsWord(upperFull));
+  EXPECT_EQ(ToUtf8(upperQuick), ToUtf8(upperFull));
+  // The second edition's conditions and flags (which the quick reader never meets: it leaves
+  // them to the full load) and where the rule stands in its file.
+  EXPECT_EQ(quick.HasConditions(), full.HasConditions());
+  EXPECT_EQ(quick.PreviousTypeWanted(), full.PreviousTypeWanted());
+  EXPECT_EQ(quick.NextTypeWanted(), full.NextTypeWanted());
+  EXPECT_EQ(quick.PreviousValues().Empty(), full.PreviousValues().Empty());
+  EXPECT_EQ(quick.NextValues().Empty(), full.NextValues().Empty());
+  EXPECT_EQ(quick.GetLinePosition(), full.GetLinePosition());
+  EXPECT_EQ(quick.GetSameLine(), full.GetSameLine());
+  EXPECT_EQ(quick.GetDispatchAgain(), full.GetDispatchAgain());
+  EXPECT_EQ(quick.GetBeforeComments(), full.GetBeforeComments());
+  EXPECT_EQ(ToUtf8(quick.ConditionsText()), ToUtf8(full.ConditionsText()));
+  EXPECT_EQ(quick.SourceLine(), full.SourceLine());
+}
+
+int IndexOf(const tRuleTable& table, const tTableSection* section) {
+  for (int s = 0; s < table.SectionCount(); ++s)
+    if (&table.GetSection(s) == section) return s;
+  return -1;
+}
+
+void ExpectSameTable(const tRuleTable& quick, const tRuleTable& full) {
+  ASSERT_EQ(quick.SectionCount(), full.SectionCount());
+  for (int s = 0; s < full.SectionCount(); ++s) {
+    const tTableSection& q = quick.GetSection(s);
+    const tTableSection& f = full.GetSection(s);
+    const std::string where = "section " + std::to_string(s) + " \"" + ToUtf8(f.GetName()) + "\"";
+    SCOPED_TRACE(where);
+    EXPECT_EQ(ToUtf8(q.GetName()), ToUtf8(f.GetName()));
+    EXPECT_EQ(Outcome([&] { return q.EffectiveUnitIndent(); }), Outcome([&] { return f.EffectiveUnitIndent(); }));
+    EXPECT_EQ(q.RuleTypes(), f.RuleTypes());
+    ASSERT_EQ(q.RuleCount(), f.RuleCount());
+    for (int r = 0; r < f.RuleCount(); ++r) {
+      ExpectSameRule(q.GetRule(r), f.GetRule(r), "rule " + std::to_string(r + 1));
+      EXPECT_EQ(IndexOf(quick, q.GetRule(r).Target()), IndexOf(full, f.GetRule(r).Target())) << "rule " << r + 1;
+    }
+    for (int type = 0; type < kRuleTypeSlots; ++type) {
+      SCOPED_TRACE("type " + std::to_string(type));
+      const tTypeRules& qt = q.ByType(type);
+      const tTypeRules& ft = f.ByType(type);
+      EXPECT_EQ(Positions(qt.all, q), Positions(ft.all, f));
+      EXPECT_EQ(Positions(qt.patterns, q), Positions(ft.patterns, f));
+      ASSERT_EQ(qt.words.size(), ft.words.size());
+      for (const auto& [word, entries] : ft.words) {
+        const auto found = qt.words.find(word);
+        ASSERT_NE(found, qt.words.end()) << ToUtf8(word);
+        EXPECT_EQ(Positions(found->second, q), Positions(entries, f)) << ToUtf8(word);
+      }
+    }
+  }
+  EXPECT_EQ(quick.Capitalisation(), full.Capitalisation());
+  EXPECT_EQ(quick.SecondEdition(), full.SecondEdition());
+  EXPECT_EQ(ToUtf8(quick.FileName()), ToUtf8(full.FileName()));
+  // The section stack finds sections by name in the table: the same ones.
+  for (int s = 0; s < full.SectionCount(); ++s) {
+    const tTableSection* q = quick.FindSection(full.GetSection(s).GetName());
+    const tTableSection* f = full.FindSection(full.GetSection(s).GetName());
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(IndexOf(quick, q), IndexOf(full, f));
+  }
+}
+
+// Reads the file both ways. Answers whether the quick reader took it; when it did, the full load
+// must have found no problem at all and given the same table.
+bool CompareWithFullLoad(const fs::path& file) {
+  SCOPED_TRACE(file.string());
+  const std::unique_ptr<tRuleTable> quick =
+      ReadRuleTable(textfile::ReadBytes(FromUtf8(file.string())), FromUtf8(file.string()));
+  if (!quick) return false;
+  const tRuleFileLoad full = LoadRuleFile(FromUtf8(file.string()));
+  EXPECT_TRUE(full.Loaded());
+  for (const tRuleFileProblem& problem : full.Problems)
+    ADD_FAILURE() << "the full load reports line " << problem.Line << ": " << ToUtf8(problem.Message);
+  ExpectSameTable(*quick, tRuleTable(*full.RuleSet));
+  return true;
+}
+
+bool CompareText(const std::string& text) {
+  TempFolder dir;
+  dir.Write("rules.tvx", text);
+  return CompareWithFullLoad(dir.File("rules.tvx"));
+}
+
+// Whether a rule set uses anything of the second edition of the rule language: the rule set's
+// language, a condition, a flag or an action of that edition.
+bool UsesSecondEdition(const tBeautifierFile& ruleSet) {
+  if (ruleSet.SecondEdition()) return true;
+  for (int s = 0; s < ruleSet.RuleBlocks->SectionCount(); ++s) {
+    const tBeautifierRuleList& rules = *ruleSet.GetSection(s).Rules;
+    for (int r = 0; r < rules.RuleCount(); ++r) {
+      const tBeautifierRule& rule = rules.GetRule(r);
+      if (rule.HasConditions() || rule.GetDispatchAgain() || rule.GetBeforeComments() ||
+          (rule.GetAction() & 0x7F) >= ra_Exit_While_Section)
+        return true;
+    }
+  }
+  return false;
+}
+
+TEST(QuickRuleTable, EveryRuleFileOfTheProjectGivesTheFullLoadsTable) {
+  const fs::path root = fs::path(TALVEX_TEST_DATA) / ".." / ".." / "..";
+  std::vector<fs::path> files;
+  for (const char* folder : {"rules", "tests", "bench"})
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder))
+      if (entry.is_regular_file() && entry.path().extension() == ".tvx") files.push_back(entry.path());
+  ASSERT_FALSE(files.empty());
+  bool sawDefaultStyle = false;
+  bool sawSecondEdition = false;
+  for (const fs::path& file : files) {
+    // Every rule file of the project is saved by the writer and loads without a problem; the
+    // quick reader takes each one of the first edition and leaves those of the second to the
+    // full load.
+    const tRuleFileLoad full = LoadRuleFile(FromUtf8(file.string()));
+    ASSERT_TRUE(full.Loaded()) << file;
+    const bool second = UsesSecondEdition(*full.RuleSet);
+    EXPECT_EQ(CompareWithFullLoad(file), !second) << file << (second ? " is" : " is not") << " taken by the quick reader";
+    sawDefaultStyle |= file.filename() == "TalvexBeautifier.tvx";
+    sawSecondEdition |= second;
+  }
+  EXPECT_TRUE(sawDefaultStyle);
+  EXPECT_TRUE(sawSecondEdition);
+}
+
+// The second edition's rule file of the tests: the quick reader gives up on it, and the table
+// built from the full load carries what the second edition's driver reads.
+TEST(QuickRuleTable, LeavesTheSecondEditionToTheFullLoad) {
+  const std::string path = std::string(TALVEX_TEST_DATA) + "/second-edition.tvx";
+  EXPECT_EQ(ReadRuleTable(textfile::ReadBytes(FromUtf8(path)), FromUtf8(path)), nullptr);
+  const tRuleFileLoad full = LoadRuleFile(FromUtf8(path));
+  ASSERT_TRUE(full.Loaded());
+  const tRuleTable table(*full.RuleSet);
+  EXPECT_TRUE(table.SecondEdition());
+  EXPECT_EQ(ToUtf8(table.FileName()), path);
+  const tBeautifierRuleList& rules = *full.RuleSet->GlobalSection().Rules;
+  ASSERT_EQ(table.GlobalSection().RuleCount(), rules.RuleCount());
+  for (int r = 0; r < rules.RuleCount(); ++r) {
+    SCOPED_TRACE("rule " + std::to_string(r + 1));
+    const tBeautifierRule& rule = rules.GetRule(r);
+    const tTableRule& copy = table.GlobalSection().GetRule(r);
+    EXPECT_EQ(copy.GetAction(), rule.GetAction());
+    EXPECT_EQ(copy.HasConditions(), rule.HasConditions());
+    EXPECT_EQ(copy.PreviousTypeWanted(), rule.PreviousTypeWanted());
+    EXPECT_EQ(copy.NextTypeWanted(), rule.NextTypeWanted());
+    EXPECT_EQ(copy.PreviousValues().Empty(), rule.PreviousValues().Empty());
+    EXPECT_EQ(copy.PreviousValues().Negated(), rule.PreviousValues().Negated());
+    EXPECT_EQ(copy.NextValues().Empty(), rule.NextValues().Empty());
+    EXPECT_EQ(copy.NextValues().Negated(), rule.NextValues().Negated());
+    EXPECT_EQ(copy.GetLinePosition(), rule.GetLinePosition());
+    EXPECT_EQ(copy.GetSameLine(), rule.GetSameLine());
+    EXPECT_EQ(copy.GetDispatchAgain(), rule.GetDispatchAgain());
+    EXPECT_EQ(copy.GetBeforeComments(), rule.GetBeforeComments());
+    EXPECT_EQ(copy.SourceLine(), rule.SourceLine());
+    EXPECT_EQ(ToUtf8(copy.GetSectionName()), ToUtf8(rule.GetSectionName()));
+  }
+  // The first rule has every condition; the second is a section action with both flags.
+  const tTableRule& first = table.GlobalSection().GetRule(0);
+  EXPECT_TRUE(first.HasConditions());
+  EXPECT_EQ(ToUtf8(first.ConditionsText()),
+            ", if Previous Type = et_Maths_Symbol; Previous Value = not ) ]; Next Type = et_Name_Or_Label; "
+            "Next Value = *; Line Position = lp_Not_Last; Same Line = sl_Both");
+  const tTableRule& second = table.GlobalSection().GetRule(1);
+  EXPECT_TRUE(second.GetDispatchAgain());
+  EXPECT_TRUE(second.GetBeforeComments());
+  EXPECT_EQ(second.Target(), &table.GetSection(1));
+}
+
+// A small rule file that the writer could have saved, with a section reference, a memo and
+// values of each kind.
+std::string Base() {
+  return RuleText({{"Global", 2,
+                    {{"Name_Or_Label", "begin", "Enter_Subsection", 0, true, "Body"},
+                     {"Other", ";", "Line_After", 1, false},
+                     {"Name_Or_Label", "end", "Exit_Subsection", 0},
+                     {"Maths_Symbol", "*", "Space_Before", 1},
+                     {"Other", "(", "Space_After", -2}}},
+                   {"Body", 0, {{"Name_Or_Label", "x?", "Change_Indent_Before", 1}}},
+                   {"Empty", 3, {}}},
+                  {"Begin", "WriteLn", ""});
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+struct tEditCase {
+  const char* name;
+  std::string text;
+  bool taken;  // whether the quick reader takes it (and must then give the full load's table)
+};
+
+TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
+  const std::string base = Base();
+  const std::string rule = "          Rule Action Parm = 1\r\n";
+  const tEditCase cases[] = {
+      {"the writer's text", base, true},
+      {"line ends LF", ReplaceAll(base, "\r\n", "\n"), true},
+      {"line ends CR", ReplaceAll(base, "\r\n", "\r"), true},
+      {"no line end after the last line", base.substr(0, base.size() - 2), true},
+      {"an empty rule value", Replace(base, "Rule Value = begin", "Rule Value = "), true},
+      {"a value with brackets and operators", Replace(base, "Rule Value = begin", "Rule Value = (<=>)"), true},
+      {"a value with a tab inside", Replace(base, "Rule Value = begin", "Rule Value = a\tb"), true},
+      {"blanks after a value", Replace(base, "Rule Value = begin", "Rule Value = begin   "), true},
+      {"two sections with one name, case aside", Replace(base, "Name = Empty", "Name = BODY"), true},
+      {"a reference to the global section", Replace(base, "Rule Block = Item( 1 )", "Rule Block = Item( 0 )"), true},
+      {"a unit indent of 0 everywhere", Replace(base, "Unit Indent = 2", "Unit Indent = 0"), true},
+      // What the full load reads without a problem, but the quick reader does not know.
+      {"a name in other case", Replace(base, "Rule Value = begin", "rule value = begin"), false},
+      {"an enumerator in other case", Replace(base, "et_Name_Or_Label", "ET_NAME_OR_LABEL"), false},
+      {"a comment after a value", Replace(base, "Rule Value = begin", "Rule Value = begin // b"), false},
+      {"another indentation", Replace(base, rule, "         Rule Action Parm = 1\r\n"), false},
+      {"blanks around the equals sign", Replace(base, "Rule Value = begin", "Rule Value=begin"), false},
+      {"an integer not in plain form", Replace(base, rule, "          Rule Action Parm = 01\r\n"), false},
+      {"a value beyond ASCII", Replace(base, "Rule Value = begin", "Rule Value = d\xe9j\xe0"), false},
+      {"a UTF-8 byte-order mark", "\xef\xbb\xbf" + base, false},
+      {"a property of a later edition", Replace(base, rule, rule + "          Previous Type = et_Other\r\n"), false},
+      {"the rule language line", Replace(base, "End File", "  Rule Language = 2\r\nEnd File"), false},
+      {"an action of a later edition", Replace(base, "ra_Line_After", "ra_Max_Blank_Lines"), false},
+      {"a flag of a later edition", Replace(base, "Rule Block = Item( 1 )\r\n",
+                                            "Rule Block = Item( 1 )\r\n          Dispatch Again = TRUE\r\n"), false},
+      {"an empty line", Replace(base, rule, rule + "\r\n"), false},
+      {"the short format", Replace(base, "File Beautifier File", "Beautifier File"), false},
+      {"lines after the end", base + "x\r\n", false},
+      // What the full load reports: the quick reader leaves every problem to it.
+      {"a parm that is no integer", Replace(base, rule, "          Rule Action Parm = x\r\n"), false},
+      {"an action that names none", Replace(base, "ra_Line_After", "ra_Line_Afterwards"), false},
+      {"a type that names none", Replace(base, "et_Other", "et_Others"), false},
+      {"a reference to no section", Replace(base, "Rule Block = Item( 1 )", "Rule Block = Item( 7 )"), false},
+      {"a malformed backslash", Replace(base, "Rule Value = begin", "Rule Value = be\\gin"), false},
+      {"a unit indent that is no integer", Replace(base, "Unit Indent = 2", "Unit Indent = two"), false},
+      {"a parm beyond the layout limit", Replace(base, rule, "          Rule Action Parm = 70000\r\n"), false},
+      {"a unit indent beyond the layout limit", Replace(base, "Unit Indent = 2", "Unit Indent = 70000"), false},
+      {"a parm beyond the layout limit in columns", Replace(base, "Unit Indent = 2", "Unit Indent = 40000"), false},
+      {"a size that is not the items'", Replace(base, "    Max = 2", "    Max = 3"), false},
+      {"no size line", Replace(base, "        Max = 0\r\n", ""), false},
+      {"an unexpected line", Replace(base, rule, rule + "          Colour = red\r\n"), false},
+      {"the end missing", base.substr(0, base.find("End File")), false},
+      {"another tree", Replace(base, "File Beautifier File", "File Cfg"), false},
+      {"an empty file", "", false},
+  };
+  for (const tEditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CompareText(c.text), c.taken);
+  }
+}
+
+}  // namespace
