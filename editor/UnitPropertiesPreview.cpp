@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ZolGuard.h"
+#include "controls/ZolStrings.h"
 #include "editor/PreviewMemo.h"
 #include "editor/RuleExplanations.h"
 #include "editor/UnitProperties.h"
@@ -19,8 +20,6 @@
 #include "rules/UnitFile.h"
 
 namespace {
-
-QString Q(const String& text) { return QString::fromStdU16String(text); }
 
 /// An identifier as the editor shows it: "ra_Space_Before" as "Space Before".
 QString DisplayName(const String& identifier) {
@@ -82,7 +81,7 @@ void TFormProperties::FlushPreview() {
 void TFormProperties::UpdatePreview() {
   previewTimer_->stop();
   StringList sample;
-  for (const QString& line : MemoTest->toPlainText().split(u'\n')) sample.push_back(line.toStdU16String());
+  for (const QString& line : MemoTest->toPlainText().split(u'\n')) sample.push_back(S(line));
   preview_ = RunSample(EnsureCurrentRuleSet(), sample);
   QStringList lines;
   for (const String& line : preview_.Output) lines << Q(line);

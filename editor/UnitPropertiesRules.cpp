@@ -20,15 +20,13 @@
 #include "controls/ZolGuard.h"
 #include "controls/ZolImageList.h"
 #include "controls/ZolSpinEdit.h"
+#include "controls/ZolStrings.h"
 #include "editor/RuleExplanations.h"
 #include "editor/UnitPropertiesRuleDetail.h"
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
 namespace {
-
-QString Q(const String& text) { return QString::fromStdU16String(text); }
-
 
 /// Whether the section's unit indent is value; a stored text that is no number is not.
 bool HasUnitIndent(const tBeautifierRuleBlock& section, int value) {
@@ -240,7 +238,7 @@ void TRulesPage::ShowCurrentSection() {
 void TRulesPage::EditBlockNameChange() {
   tBeautifierRuleBlock* section = CurrentSection();
   if (!section) return;
-  const String name = EditBlockName->text().toStdU16String();
+  const String name = S(EditBlockName->text());
   if (section->GetName() != name) section->SetName(name);
   TabControlRules->setTabText(TabControlRules->currentIndex(), TabCaption(Q(name)));
 }

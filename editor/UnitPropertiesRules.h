@@ -66,18 +66,18 @@ class TRulesPage : public QWidget {
   /// Every rule row and the new-rule row, for the current section.
   void FillRulesGrid();
   /// A value changed in a column editor: into the rule of that row (a new rule in the new-rule row).
-  void ZolGeneralGridRulesCellEditChange(int Col, int Row, const QString& Value);
+  void ZolGeneralGridRulesCellEditChange(int col, int row, const QString& value);
   /// Selecting a Stop cell flips that rule's stop flag (a new rule in the new-rule row); the
   /// detail pane shows the rule of the row selected.
-  void ZolGeneralGridRulesSelectCell(int ACol, int ARow, bool& CanSelect);
+  void ZolGeneralGridRulesSelectCell(int col, int row, bool& canSelect);
   /// An input control came over a cell: the rule set as it is before that cell's edit.
-  void ZolGeneralGridRulesCellEditStart(int Col, int Row);
+  void ZolGeneralGridRulesCellEditStart(int col, int row);
   /// Esc has put the cell, and its rule, back as they were: a rule that the edit started in the
   /// new-rule row goes again, and a rule set that had nothing to save before the edit has
   /// nothing to save again (unless the edit made a new section, which stays).
-  void ZolGeneralGridRulesCellEditCancel(int Col, int Row);
+  void ZolGeneralGridRulesCellEditCancel(int col, int row);
   /// The detail pane := the rule of grid row Row (none for the title and the new-rule row).
-  void ShowRuleDetail(int Row);
+  void ShowRuleDetail(int row);
 
   // Drag and drop: positions are in the coordinates of the grid's viewport, the tab bar or the
   // waste bin. Qt's mouse and drag events reach these through the page's event filter.
@@ -182,9 +182,9 @@ class TRulesPage : public QWidget {
   /// SectionNames := "<New>" and the section names; the Parm drop-down offers them afresh.
   void OfferSectionNames();
   /// "<New>" chosen in the Parm column of grid row Row: asks for a name and makes that section.
-  void NewSectionPrompt(int Col, int Row);
+  void NewSectionPrompt(int col, int row);
   /// The Parm drop-down shows what the cell holds again (after the prompt was cancelled).
-  void ShowParmCell(int Col, int Row);
+  void ShowParmCell(int col, int row);
 
   // Drag and drop (UnitPropertiesRulesDrag.cpp)
   /// Whether the drag state names a rule of the rule set (a rule file read may have taken it).

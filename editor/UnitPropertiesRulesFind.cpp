@@ -13,6 +13,7 @@
 
 #include "controls/ZolGeneralGrid.h"
 #include "controls/ZolGuard.h"
+#include "controls/ZolStrings.h"
 #include "editor/RuleHistory.h"
 #include "editor/UnitPropertiesRules.h"
 #include "editor/UnitPropertiesRulesColumns.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr int kMostFound = 500;
-
-QString Q(const String& text) { return QString::fromStdU16String(text); }
 
 /// What a search looks through, and what a result shows: the rule in one line.
 QString RuleLine(const tBeautifierRule& rule, int number) {

@@ -10,6 +10,7 @@
 #include "controls/ZolDialogs.h"
 #include "controls/ZolGeneralGrid.h"
 #include "controls/ZolImageList.h"
+#include "controls/ZolStrings.h"
 #include "editor/RuleHistory.h"
 #include "editor/UnitPropertiesRuleDetail.h"
 #include "editor/UnitPropertiesRules.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-
 const QString kNewSection = QStringLiteral("<New>");
-
-QString Q(const String& text) { return QString::fromStdU16String(text); }
 
 /// The actions whose argument is the parm, and those whose argument is a section.
 bool TakesParm(int action) {
@@ -180,8 +178,8 @@ void TRulesPage::FillRulesGrid() {
   ShowRuleDetail(ZolGeneralGridRules->Row());
 }
 
-void TRulesPage::ShowRuleDetail(int Row) {
-  const int r = Row - 1;
+void TRulesPage::ShowRuleDetail(int row) {
+  const int r = row - 1;
   tBeautifierRuleBlock* section = CurrentSection();
   RuleDetail->ShowRule(section && r >= 0 && r < RuleCount() ? &section->Rules->GetRule(r) : nullptr);
 }
@@ -193,8 +191,8 @@ void TRulesPage::GrowRulesTo(int r) {
 
 // ---- edits
 
-void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QString& Value) {
-  const int r = Row - 1;
+void TRulesPage::ZolGeneralGridRulesCellEditChange(int col, int row, const QString& value) {
+  const int r = row - 1;
   tBeautifierRuleBlock* section = CurrentSection();
   if (r < 0 || !section) return;
   std::optional<tRuleHistory::tStep> step;
@@ -202,20 +200,20 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
   const bool created = r >= RuleCount();
   if (created) {
     GrowRulesTo(r);
-    FillRuleRow(Row);  // the new new-rule row
-    if (cellEdit_.Col == Col && cellEdit_.Row == Row) cellEdit_.MadeRule = r;
+    FillRuleRow(row);  // the new new-rule row
+    if (cellEdit_.Col == col && cellEdit_.Row == row) cellEdit_.MadeRule = r;
   }
   tBeautifierRule& rule = section->Rules->GetRule(r);
-  switch (Col) {
+  switch (col) {
     case kColType:
-      if (const int type = ChosenOrdinal(*ZolGridEditorExpressionType, expressionTypeNames_, Value); type >= 0)
+      if (const int type = ChosenOrdinal(*ZolGridEditorExpressionType, expressionTypeNames_, value); type >= 0)
         rule.SetRuleType(type);
       break;
     case kColValue:
-      rule.SetRuleValue(Value.toStdU16String());
+      rule.SetRuleValue(S(value));
       break;
     case kColAction:
-      if (const int action = ChosenOrdinal(*ZolGridEditorRuleType, ruleActionNames_, Value);
+      if (const int action = ChosenOrdinal(*ZolGridEditorRuleType, ruleActionNames_, value);
           action >= 0 && action != rule.GetAction()) {
         rule.SetAction(action);
         FillRuleRow(r);  // the parm cell takes the text and the input control of the new action
@@ -223,13 +221,13 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
       break;
     case kColParm:
       if (TakesParm(rule.GetAction())) {
-        rule.SetParm(StrToInt(Value.toStdU16String()));
+        rule.SetParm(StrToInt(S(value)));
       } else if (TakesSection(rule.GetAction())) {
-        if (Value == kNewSection) {
-          NewSectionPrompt(Col, Row);
+        if (value == kNewSection) {
+          NewSectionPrompt(col, row);
         } else {
           if (History) History->RecordSectionReference(*rule.RuleBlock);
-          rule.SetSectionByName(Value.toStdU16String());
+          rule.SetSectionByName(S(value));
         }
       }
       break;
@@ -239,16 +237,16 @@ void TRulesPage::ZolGeneralGridRulesCellEditChange(int Col, int Row, const QStri
   if (created) FillRuleRow(r);
 }
 
-void TRulesPage::ZolGeneralGridRulesCellEditStart(int Col, int Row) {
+void TRulesPage::ZolGeneralGridRulesCellEditStart(int col, int row) {
   const tBeautifierFile& ruleSet = EnsureCurrentRuleSet();
-  cellEdit_ = {Col, Row, ruleSet.Modified(), ruleSet.RuleBlocks->SectionCount(), -1, History ? History->StepCount() : -1};
+  cellEdit_ = {col, row, ruleSet.Modified(), ruleSet.RuleBlocks->SectionCount(), -1, History ? History->StepCount() : -1};
   if (History) History->BreakMerge();  // what this cell takes is a step of its own
 }
 
-void TRulesPage::ZolGeneralGridRulesCellEditCancel(int Col, int Row) {
+void TRulesPage::ZolGeneralGridRulesCellEditCancel(int col, int row) {
   const tCellEdit edit = std::exchange(cellEdit_, tCellEdit());
   tBeautifierRuleBlock* section = CurrentSection();
-  if (edit.Col != Col || edit.Row != Row || !section) return;
+  if (edit.Col != col || edit.Row != row || !section) return;
   if (edit.MadeRule >= 0 && edit.MadeRule == RuleCount() - 1) {
     section->Rules->DeleteItem(edit.MadeRule);
     FillRulesGrid();
@@ -261,19 +259,19 @@ void TRulesPage::ZolGeneralGridRulesCellEditCancel(int Col, int Row) {
     History->ForgetSince(edit.HistorySteps);
 }
 
-void TRulesPage::NewSectionPrompt(int Col, int Row) {
+void TRulesPage::NewSectionPrompt(int col, int row) {
   QString name;
   if (!ZolDialogs().InputQuery(this, "New Section Name:", "Create New Section", name) || name.isEmpty()) {
-    ShowParmCell(Col, Row);
+    ShowParmCell(col, row);
     return;
   }
   tBeautifierRuleBlockArray& sections = *EnsureCurrentRuleSet().RuleBlocks;
   sections.SetMaxIndex(sections.MaxIndex() + 1);
-  sections.GetSection(sections.MaxIndex()).SetName(name.toStdU16String());
-  tBeautifierRule& rule = CurrentSection()->Rules->GetRule(Row - 1);
+  sections.GetSection(sections.MaxIndex()).SetName(S(name));
+  tBeautifierRule& rule = CurrentSection()->Rules->GetRule(row - 1);
   if (History) History->RecordSectionReference(*rule.RuleBlock);
-  rule.SetSectionByName(name.toStdU16String());
-  ZolGeneralGridRules->SetCellText(Col, Row, name);
+  rule.SetSectionByName(S(name));
+  ZolGeneralGridRules->SetCellText(col, row, name);
   if (QComboBox* combo = ZolGridEditorParm->ComboBox()) {
     combo->addItem(name);
     combo->setCurrentIndex(combo->count() - 1);
@@ -281,31 +279,31 @@ void TRulesPage::NewSectionPrompt(int Col, int Row) {
   TabControlRules->addTab(TabCaption(name));
 }
 
-void TRulesPage::ShowParmCell(int Col, int Row) {
+void TRulesPage::ShowParmCell(int col, int row) {
   // The cell and its drop-down still show "<New>": back to the section the rule refers to, so
   // that "<New>" can be chosen again.
-  FillRuleRow(Row - 1);
-  if (QComboBox* combo = ZolGridEditorParm->ComboBox(); combo && ZolGridEditorParm->CurrentRow() == Row) {
+  FillRuleRow(row - 1);
+  if (QComboBox* combo = ZolGridEditorParm->ComboBox(); combo && ZolGridEditorParm->CurrentRow() == row) {
     const QSignalBlocker quiet(combo);
-    const QString shown = ZolGeneralGridRules->GetCellText(Col, Row);
+    const QString shown = ZolGeneralGridRules->GetCellText(col, row);
     combo->setCurrentIndex(shown.isEmpty() ? -1 : combo->findText(shown, Qt::MatchFixedString));
   }
 }
 
-void TRulesPage::ZolGeneralGridRulesSelectCell(int ACol, int ARow, bool&) {
-  const int r = ARow - 1;
+void TRulesPage::ZolGeneralGridRulesSelectCell(int col, int row, bool&) {
+  const int r = row - 1;
   tBeautifierRuleBlock* section = CurrentSection();
-  ShowRuleDetail(ARow);
-  if (ACol != kColStop || r < 0 || !section) return;
+  ShowRuleDetail(row);
+  if (col != kColStop || r < 0 || !section) return;
   std::optional<tRuleHistory::tStep> step;
   if (History) step.emplace(*History);
   if (r >= RuleCount()) {
     GrowRulesTo(r);  // a new rule, with the stop flag it starts with
-    FillRuleRow(ARow);
+    FillRuleRow(row);
   } else {
     tBeautifierRule& rule = section->Rules->GetRule(r);
     rule.SetStop(!rule.GetStop());
   }
   FillRuleRow(r);
-  ShowRuleDetail(ARow);
+  ShowRuleDetail(row);
 }
