@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 
 #include "platform/Error.h"
@@ -42,11 +43,10 @@ class tLineFinder {
   std::vector<Start> starts_;
 };
 
-// The section's index in its rule set; -1 when it is not there.
-int SectionIndex(const tBeautifierFile& ruleSet, const tBeautifierRuleBlock* section) {
-  const tBeautifierRuleBlockArray& sections = *ruleSet.RuleBlocks;
-  for (int i = 0; i < sections.SectionCount(); ++i)
-    if (&sections.GetSection(i) == section) return i;
+// The section's index in its table, which is its index in the rule set; -1 when it is not there.
+int SectionIndex(const tRuleTable& table, const tTableSection* section) {
+  for (int i = 0; i < table.SectionCount(); ++i)
+    if (&table.GetSection(i) == section) return i;
   return -1;
 }
 
@@ -111,22 +111,24 @@ std::vector<bool> ChangedLines(const StringList& oldLines, const StringList& new
 tSampleRun RunSample(const tBeautifierFile& ruleSet, const StringList& sample) {
   tSampleRun run;
   run.Sample = sample;
+  std::unique_ptr<const tRuleTable> table;  // made inside the try: a bad rule throws while it is read
   tRunContext context;
   context.Warn = [](const String&) {};
   context.Trace = [&](const tTraceEvent& event) {
     tRuleActed acted;
     acted.Line = event.Line;
     acted.Column = event.Column;
-    acted.Rule = {SectionIndex(ruleSet, event.Section), event.RulePosition - 1};
+    acted.Rule = {SectionIndex(*table, event.Section), event.RulePosition - 1};
     acted.Section = event.Section->GetName();
-    acted.Action = event.Rule->RuleAction->GetValue();
-    acted.Parm = event.Rule->RuleActionParm->GetValue();
+    acted.Action = event.Rule->ActionText();
+    acted.Parm = event.Rule->ParmText();
     acted.Text = String(event.Text);
     ++run.Fired[acted.Rule];
     run.Acted.push_back(std::move(acted));
   };
   try {
-    BeautifyLines(ruleSet, run.Sample, run.Output, context);
+    table = std::make_unique<const tRuleTable>(ruleSet);
+    BeautifyLines(*table, run.Sample, run.Output, context);
   } catch (const TalvexError& e) {
     run.Error = e.Message();
     run.Output = sample;

@@ -224,7 +224,10 @@ void Run(const tRuleTable& rules, const Source& source, const tRunContext& conte
 
 void BeautifyLines(const tBeautifierFile& ruleSet, const StringList& input, StringList& output,
                    const tRunContext& context) {
-  const tRuleTable rules(ruleSet);
+  BeautifyLines(tRuleTable(ruleSet), input, output, context);
+}
+
+void BeautifyLines(const tRuleTable& rules, const StringList& input, StringList& output, const tRunContext& context) {
   Run(
       rules, input, context, [&](tSplitList& tokens) { tokens.LoadLines(input); },
       [&](tSplitList& tokens) { tokens.WriteLines(output); });

@@ -62,6 +62,8 @@ struct tRunContext {
 /// replaced only when the run succeeds.
 void BeautifyLines(const tBeautifierFile& ruleSet, const StringList& input, StringList& output,
                    const tRunContext& context = {});
+/// The same over a rule table the caller holds, for callers that map trace events back to it.
+void BeautifyLines(const tRuleTable& rules, const StringList& input, StringList& output, const tRunContext& context);
 
 /// A run over a whole text (lines ended by CR LF, CR or LF), handing each written line to
 /// `output` as it is made, after the rules have run: a failing run hands over nothing. Gives the
