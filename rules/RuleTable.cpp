@@ -74,26 +74,26 @@ tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) {
           builder.AddRule(rule.GetRuleType(), rule.GetRuleValue(), rule.GetAction(), parm, rule.GetStop(),
                           rule.GetSectionName(), rule.RuleAction->GetValue(), rule.RuleActionParm->GetValue(),
                           std::move(parmError));
-      copy.hasConditions_ = rule.HasConditions();
-      copy.previousType_ = rule.PreviousTypeWanted();
-      copy.nextType_ = rule.NextTypeWanted();
-      copy.previousValues_ = rule.PreviousValues();
-      copy.nextValues_ = rule.NextValues();
-      copy.linePosition_ = rule.GetLinePosition();
-      copy.sameLine_ = rule.GetSameLine();
-      copy.dispatchAgain_ = rule.GetDispatchAgain();
-      copy.beforeComments_ = rule.GetBeforeComments();
-      copy.conditionsText_ = ConditionsText(rule);
       copy.sourceLine_ = rule.SourceLine();
+      builder.SetConditions({.PreviousType = rule.PreviousTypeWanted(),
+                             .NextType = rule.NextTypeWanted(),
+                             .PreviousValues = rule.PreviousValues(),
+                             .NextValues = rule.NextValues(),
+                             .LinePosition = rule.GetLinePosition(),
+                             .SameLine = rule.GetSameLine(),
+                             .DispatchAgain = rule.GetDispatchAgain(),
+                             .BeforeComments = rule.GetBeforeComments(),
+                             .Text = ConditionsText(rule)});
     }
   }
   builder.SetCapitalisation(ruleSet.Capitalisation->GetLines());
   if (!ruleSet.Modified()) builder.SetFileName(ruleSet.FileName());
+  builder.SetSecondEdition(ruleSet.SecondEdition());
   std::unique_ptr<tRuleTable> built = builder.Finish();
   sections_ = std::move(built->sections_);
   capitalisation_ = std::move(built->capitalisation_);
   fileName_ = std::move(built->fileName_);
-  secondEdition_ = ruleSet.SecondEdition();
+  secondEdition_ = built->secondEdition_;
 }
 
 tRuleTable::~tRuleTable() = default;
@@ -140,6 +140,22 @@ void tRuleTableBuilder::SetCapitalisation(StringList lines) { table_->capitalisa
 void tRuleTableBuilder::SetFileName(String fileName) { table_->fileName_ = std::move(fileName); }
 
 void tRuleTableBuilder::SetSourceLine(int line) { table_->sections_.back()->rules_.back().sourceLine_ = line; }
+
+void tRuleTableBuilder::SetConditions(tRuleConditions conditions) {
+  tTableRule& rule = table_->sections_.back()->rules_.back();
+  rule.hasConditions_ = conditions.Any();
+  rule.previousType_ = conditions.PreviousType;
+  rule.nextType_ = conditions.NextType;
+  rule.previousValues_ = std::move(conditions.PreviousValues);
+  rule.nextValues_ = std::move(conditions.NextValues);
+  rule.linePosition_ = conditions.LinePosition;
+  rule.sameLine_ = conditions.SameLine;
+  rule.dispatchAgain_ = conditions.DispatchAgain;
+  rule.beforeComments_ = conditions.BeforeComments;
+  rule.conditionsText_ = rule.hasConditions_ ? std::move(conditions.Text) : String();
+}
+
+void tRuleTableBuilder::SetSecondEdition(bool secondEdition) { table_->secondEdition_ = secondEdition; }
 
 std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
   if (table_->sections_.empty()) AddSection(u"Global", 2);

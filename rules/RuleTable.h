@@ -40,6 +40,29 @@ struct tTypeRules {
 /// The token types a section can hold rules for: the four bits of a token's type field.
 inline constexpr int kRuleTypeSlots = 16;
 
+/// A rule's second-edition fields as the driver reads them: neighbour types, line position and
+/// same line as ordinals (0 when unset, -1 for a text that names no enumerator), the value
+/// conditions compiled, and the two flags.
+struct tRuleConditions {
+  int PreviousType = 0;
+  int NextType = 0;
+  tPatternList PreviousValues;
+  tPatternList NextValues;
+  int LinePosition = 0;
+  int SameLine = 0;
+  bool DispatchAgain = false;
+  bool BeforeComments = false;
+  /// For traces: ", if NAME = VALUE; NAME = VALUE" of the conditions set (tTableRule::
+  /// ConditionsText); the builder drops it for a rule without a condition.
+  String Text;
+
+  /// Whether any condition is set (tBeautifierRule::HasConditions).
+  bool Any() const {
+    return PreviousType != 0 || NextType != 0 || !PreviousValues.Empty() || !NextValues.Empty() || LinePosition != 0 ||
+           SameLine != 0;
+  }
+};
+
 /// One rule as the driver reads it.
 class tTableRule {
  public:
@@ -177,6 +200,10 @@ class tRuleTableBuilder {
   void SetFileName(String fileName);
   /// The source line of the rule added last; see tTableRule::SourceLine.
   void SetSourceLine(int line);
+  /// The second edition's fields of the rule added last.
+  void SetConditions(tRuleConditions conditions);
+  /// Whether the rule set asks for the second edition's spacing; see tRuleTable::SecondEdition.
+  void SetSecondEdition(bool secondEdition);
   /// The table, indexed; the builder is spent.
   std::unique_ptr<tRuleTable> Finish();
 
