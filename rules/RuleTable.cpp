@@ -177,16 +177,29 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
   return std::move(table_);
 }
 
-tCandidates::tCandidates(const tTypeRules& rules, StringView text, String& upper) {
+void tWordKey::Make(StringView text) {
+  taken_ = true;
+  upper_.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    upper_[i] = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
+  }
+  hash_ = tWordHash::Of(upper_);
+}
+
+size_t tWordHash::Of(StringView upper) {
+  // FNV-1a over the code units: words are short, so a byte-wise hash beats a block-wise one.
+  uint64_t h = 14695981039346656037ull;
+  for (const char16_t c : upper) h = (h ^ c) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+tCandidates::tCandidates(const tTypeRules& rules, StringView text, tWordKey& key) {
   if (rules.words.size() < 2) {
     first_ = rules.all;
     return;
   }
-  upper.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    upper[i] = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
-  }
+  key.Take(text);
   first_ = rules.patterns;
-  if (const auto found = rules.words.find(upper); found != rules.words.end()) second_ = found->second;
+  if (const auto found = rules.words.find(key); found != rules.words.end()) second_ = found->second;
 }
