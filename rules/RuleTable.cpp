@@ -24,6 +24,11 @@ int tTableSection::EffectiveUnitIndent() const {
 
 namespace {
 
+// The hash of the plain words (tWordHash): FNV-1a over the code units, as words are short.
+constexpr uint64_t kWordHashBasis = 14695981039346656037ull;
+constexpr uint64_t WordHashStep(uint64_t h, char16_t c) { return (h ^ c) * 1099511628211ull; }
+constexpr size_t WordHashEnd(uint64_t h) { return static_cast<size_t>(h ^ (h >> 29)); }
+
 // The getter's value, or else the message of the error it throws.
 template <typename Get>
 int ValueOrError(Get get, String& error) {
@@ -180,18 +185,20 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
 void tWordKey::Make(StringView text) {
   taken_ = true;
   upper_.resize(text.size());
+  uint64_t h = kWordHashBasis;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    upper_[i] = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
+    const char16_t upper = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
+    upper_[i] = upper;
+    h = WordHashStep(h, upper);
   }
-  hash_ = tWordHash::Of(upper_);
+  hash_ = WordHashEnd(h);
 }
 
 size_t tWordHash::Of(StringView upper) {
-  // FNV-1a over the code units: words are short, so a byte-wise hash beats a block-wise one.
-  uint64_t h = 14695981039346656037ull;
-  for (const char16_t c : upper) h = (h ^ c) * 1099511628211ull;
-  return static_cast<size_t>(h ^ (h >> 29));
+  uint64_t h = kWordHashBasis;
+  for (const char16_t c : upper) h = WordHashStep(h, c);
+  return WordHashEnd(h);
 }
 
 tCandidates::tCandidates(const tTypeRules& rules, StringView text, tWordKey& key) {
