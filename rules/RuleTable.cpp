@@ -165,6 +165,8 @@ void tRuleTableBuilder::SetSecondEdition(bool secondEdition) { table_->secondEdi
 std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
   if (table_->sections_.empty()) AddSection(u"Global", 2);
   const tTableSection& global = *table_->sections_.front();
+  // Most rules name no section: the section an empty name finds is looked for once.
+  const tTableSection* emptyNameTarget = table_->FindSection(StringView());
   String upper;
   for (auto& section : table_->sections_) {
     // EffectiveUnitIndent, worked out once: the own indent unless it is 0, else the global one.
@@ -174,7 +176,7 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
     }
     for (size_t i = 0; i < section->rules_.size(); ++i) {
       tTableRule& rule = section->rules_[i];
-      rule.target_ = table_->FindSection(rule.sectionName_);
+      rule.target_ = rule.sectionName_.empty() ? emptyNameTarget : table_->FindSection(rule.sectionName_);
       const int type = rule.GetRuleType() & 0xFF;
       if (type < kRuleTypeSlots) section->byType_[static_cast<size_t>(type)].Add(rule, static_cast<int>(i) + 1, upper);
     }

@@ -1,6 +1,7 @@
 #include "rules/RuleTableRead.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -95,17 +96,30 @@ int Integer(std::string_view text) {
   return negative ? -value : value;
 }
 
-bool SameAscii(std::string_view text, const char16_t* name) {
-  size_t i = 0;
-  for (; i < text.size(); ++i)
-    if (name[i] != static_cast<char16_t>(text[i])) return false;  // also at the name's end (0)
-  return name[i] == 0;
+// The identifiers of an enumeration with their lengths, so that a text is compared only with
+// the identifiers of its length.
+template <size_t N>
+constexpr std::array<StringView, N> Identifiers(const char16_t* const (&names)[N]) {
+  std::array<StringView, N> identifiers{};
+  for (size_t i = 0; i < N; ++i) identifiers[i] = names[i];
+  return identifiers;
+}
+constexpr auto kTypeIdentifiers = Identifiers(kExpressionTypeNames);
+constexpr auto kActionIdentifiers = Identifiers(kRuleActionTypeNames);
+constexpr auto kLinePositionIdentifiers = Identifiers(kLinePositionNames);
+constexpr auto kSameLineIdentifiers = Identifiers(kSameLineNames);
+
+bool SameAscii(std::string_view text, StringView name) {
+  if (text.size() != name.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (name[i] != static_cast<char16_t>(text[i])) return false;
+  return true;
 }
 
 template <size_t N>
-int Ordinal(std::string_view text, const char16_t* const (&names)[N]) {
+int Ordinal(std::string_view text, const std::array<StringView, N>& identifiers) {
   for (size_t i = 0; i < N; ++i)
-    if (SameAscii(text, names[i])) return static_cast<int>(i);
+    if (SameAscii(text, identifiers[i])) return static_cast<int>(i);
   throw tGiveUp();
 }
 
@@ -200,11 +214,11 @@ struct tSectionText {
 tRuleText ReadRule(tLines& lines) {
   constexpr int kIndent = 10;
   tRuleText rule{};
-  rule.Type = Ordinal(lines.Value(kIndent, "Rule Type"), kExpressionTypeNames);
+  rule.Type = Ordinal(lines.Value(kIndent, "Rule Type"), kTypeIdentifiers);
   rule.Value = lines.Value(kIndent, "Rule Value");
   if (!EscapesWell(rule.Value)) throw tGiveUp();
   rule.ActionText = lines.Value(kIndent, "Rule Action");
-  rule.Action = Ordinal(rule.ActionText, kRuleActionTypeNames);
+  rule.Action = Ordinal(rule.ActionText, kActionIdentifiers);
   rule.ParmText = lines.Value(kIndent, "Rule Action Parm");
   rule.Parm = Integer(rule.ParmText);
   rule.Stop = Boolean(lines.Value(kIndent, "Stop if successful"));
@@ -241,14 +255,14 @@ void ReadRuleEnd(tLines& lines, tRuleText& rule) {
 // is never written).
 int NeighbourType(std::string_view text) {
   if (text.empty()) return 0;
-  const int type = Ordinal(text, kExpressionTypeNames);
+  const int type = Ordinal(text, kTypeIdentifiers);
   if (!IsTextTokenType(type)) throw tGiveUp();
   return type;
 }
 
 // A line position or a same-line condition as the writer sets it (never the first enumerator).
 template <size_t N>
-int SetOrdinal(std::string_view text, const char16_t* const (&names)[N]) {
+int SetOrdinal(std::string_view text, const std::array<StringView, N>& names) {
   if (text.empty()) return 0;
   const int ordinal = Ordinal(text, names);
   if (ordinal == 0) throw tGiveUp();
@@ -279,8 +293,8 @@ void CheckSecondEdition(const tRuleText& rule) {
   NeighbourType(rule.Optional[of_Next_Type]);
   if (!PatternsEscapeWell(rule.Optional[of_Previous_Value]) || !PatternsEscapeWell(rule.Optional[of_Next_Value]))
     throw tGiveUp();
-  SetOrdinal(rule.Optional[of_Line_Position], kLinePositionNames);
-  SetOrdinal(rule.Optional[of_Same_Line], kSameLineNames);
+  SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
+  SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
   if ((rule.Action == ra_Exit_While_Section || rule.Action == ra_Exit_Through_Section) && rule.Target < 0)
     throw tGiveUp();
   if (SetFlag(rule.Optional[of_Dispatch_Again]) && !IsSectionAction(rule.Action)) throw tGiveUp();
@@ -295,8 +309,8 @@ tRuleConditions Conditions(const tRuleText& rule) {
   conditions.NextType = NeighbourType(rule.Optional[of_Next_Type]);
   conditions.PreviousValues = tPatternList(Widen(rule.Optional[of_Previous_Value]));
   conditions.NextValues = tPatternList(Widen(rule.Optional[of_Next_Value]));
-  conditions.LinePosition = SetOrdinal(rule.Optional[of_Line_Position], kLinePositionNames);
-  conditions.SameLine = SetOrdinal(rule.Optional[of_Same_Line], kSameLineNames);
+  conditions.LinePosition = SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
+  conditions.SameLine = SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
   conditions.DispatchAgain = SetFlag(rule.Optional[of_Dispatch_Again]);
   conditions.BeforeComments = SetFlag(rule.Optional[of_Before_Comments]);
   if (conditions.Any()) {
