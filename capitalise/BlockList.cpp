@@ -6,7 +6,7 @@ namespace {
 
 // Large enough that a search spends its time in one block, small enough that an insertion moves
 // little.
-constexpr size_t kMaxBlock = 512;
+constexpr size_t kMaxBlock = 128;
 
 bool Less(const String& entry, StringView s) { return CompareText(entry, s) < 0; }
 bool Greater(StringView s, const String& entry) { return CompareText(s, entry) < 0; }

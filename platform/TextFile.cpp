@@ -11,6 +11,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 
@@ -193,20 +197,35 @@ String DecodeUtf16Checked(std::string_view bytes, bool bigEndian, size_t base) {
 
 // Every byte decodes in Windows-1252; only a NUL byte is refused. Noted in the same pass, and
 // looked for again only when there is one.
+// The characters of Windows-1252 bytes: each byte as its Latin-1 character, those of 0x80 to
+// 0x9F mended.
+void WidenCp1252(const unsigned char* from, size_t count, char16_t* to) {
+  for (size_t i = 0; i < count; ++i) {
+    const unsigned char b = from[i];
+    to[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : b;
+  }
+}
+
 String DecodeCp1252Checked(std::string_view bytes) {
   if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) NotText(nul, false);
-  // In simple loops that the compiler turns into vector code: every byte as its Latin-1
-  // character, then, only when there are bytes beyond ASCII, those of 0x80 to 0x9F mended.
   String out(bytes.size(), u'\0');
   const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-  unsigned char any = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    out[i] = from[i];
-    any |= from[i];
+  char16_t* to = out.data();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: widened as they are when all are ASCII, else one by one.
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= bytes.size(); i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    if (_mm_movemask_epi8(block) != 0) {
+      WidenCp1252(from + i, 16, to + i);
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(block, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(block, zero));
   }
-  if (any >= 0x80)
-    for (size_t i = 0; i < bytes.size(); ++i)
-      if (from[i] >= 0x80 && from[i] < 0xA0) out[i] = kCp1252High[from[i] - 0x80];
+#endif
+  WidenCp1252(from + i, bytes.size() - i, to + i);
   return out;
 }
 
@@ -265,6 +284,27 @@ namespace {
 constexpr size_t kPieceSize = size_t(1) << 20;
 }  // namespace
 
+namespace {
+
+// Copies the characters of text up to the first beyond ASCII as bytes to `to`; answers how many.
+size_t NarrowAscii(StringView text, char* to) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Eight characters at a time while all are ASCII.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i beyondAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; i + 8 <= text.size(); i += 8) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, beyondAscii), zero)) != 0xFFFF) break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(block, block));
+  }
+#endif
+  for (; i < text.size() && text[i] < 0x80; ++i) to[i] = static_cast<char>(text[i]);
+  return i;
+}
+
+}  // namespace
+
 LineEncoder::LineEncoder(bool keepUtf8, std::string_view lineEnd) : utf8_(keepUtf8), lineEnd_(lineEnd) {
   if (utf8_) Piece(3) += "\xEF\xBB\xBF";
 }
@@ -284,26 +324,21 @@ void LineEncoder::Add(StringView line) {
     const size_t start = out.size();
     out.resize(start + line.size() + endSize);
     char* to = out.data() + start;
-    char16_t any = 0;
-    for (char16_t c : line) any |= c;
-    if (any < 0x80) {  // all ASCII: a plain copy, in vector code
-      for (size_t i = 0; i < line.size(); ++i) to[i] = static_cast<char>(line[i]);
-      to += line.size();
-    } else {
-      for (char16_t c : line) {
-        if (c < 0x80) {
-          *to++ = static_cast<char>(c);
-          continue;
-        }
-        const int b = Cp1252Byte(c);
-        if (b < 0) {
-          out.resize(start);
-          SwitchToUtf8();
-          Add(line);
-          return;
-        }
-        *to++ = static_cast<char>(b);
+    const size_t ascii = NarrowAscii(line, to);
+    to += ascii;
+    for (const char16_t c : line.substr(ascii)) {
+      if (c < 0x80) {
+        *to++ = static_cast<char>(c);
+        continue;
       }
+      const int b = Cp1252Byte(c);
+      if (b < 0) {
+        out.resize(start);
+        SwitchToUtf8();
+        Add(line);
+        return;
+      }
+      *to++ = static_cast<char>(b);
     }
     for (char c : lineEnd_) *to++ = c;
     return;

@@ -51,6 +51,7 @@ bool MatchPattern(StringView text, StringView pattern) {
 
 tCompiledPattern::tCompiledPattern(StringView pattern) {
   const size_t m = pattern.size();
+  steps_.reserve(m);
   for (size_t p = 0; p < m; ++p) {
     const char16_t c = pattern[p];
     if (c == u'*') {

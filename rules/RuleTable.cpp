@@ -24,6 +24,11 @@ int tTableSection::EffectiveUnitIndent() const {
 
 namespace {
 
+// The hash of the plain words (tWordHash): FNV-1a over the code units, as words are short.
+constexpr uint64_t kWordHashBasis = 14695981039346656037ull;
+constexpr uint64_t WordHashStep(uint64_t h, char16_t c) { return (h ^ c) * 1099511628211ull; }
+constexpr size_t WordHashEnd(uint64_t h) { return static_cast<size_t>(h ^ (h >> 29)); }
+
 // The getter's value, or else the message of the error it throws.
 template <typename Get>
 int ValueOrError(Get get, String& error) {
@@ -74,26 +79,26 @@ tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) {
           builder.AddRule(rule.GetRuleType(), rule.GetRuleValue(), rule.GetAction(), parm, rule.GetStop(),
                           rule.GetSectionName(), rule.RuleAction->GetValue(), rule.RuleActionParm->GetValue(),
                           std::move(parmError));
-      copy.hasConditions_ = rule.HasConditions();
-      copy.previousType_ = rule.PreviousTypeWanted();
-      copy.nextType_ = rule.NextTypeWanted();
-      copy.previousValues_ = rule.PreviousValues();
-      copy.nextValues_ = rule.NextValues();
-      copy.linePosition_ = rule.GetLinePosition();
-      copy.sameLine_ = rule.GetSameLine();
-      copy.dispatchAgain_ = rule.GetDispatchAgain();
-      copy.beforeComments_ = rule.GetBeforeComments();
-      copy.conditionsText_ = ConditionsText(rule);
       copy.sourceLine_ = rule.SourceLine();
+      builder.SetConditions({.PreviousType = rule.PreviousTypeWanted(),
+                             .NextType = rule.NextTypeWanted(),
+                             .PreviousValues = rule.PreviousValues(),
+                             .NextValues = rule.NextValues(),
+                             .LinePosition = rule.GetLinePosition(),
+                             .SameLine = rule.GetSameLine(),
+                             .DispatchAgain = rule.GetDispatchAgain(),
+                             .BeforeComments = rule.GetBeforeComments(),
+                             .Text = ConditionsText(rule)});
     }
   }
   builder.SetCapitalisation(ruleSet.Capitalisation->GetLines());
   if (!ruleSet.Modified()) builder.SetFileName(ruleSet.FileName());
+  builder.SetSecondEdition(ruleSet.SecondEdition());
   std::unique_ptr<tRuleTable> built = builder.Finish();
   sections_ = std::move(built->sections_);
   capitalisation_ = std::move(built->capitalisation_);
   fileName_ = std::move(built->fileName_);
-  secondEdition_ = ruleSet.SecondEdition();
+  secondEdition_ = built->secondEdition_;
 }
 
 tRuleTable::~tRuleTable() = default;
@@ -141,9 +146,27 @@ void tRuleTableBuilder::SetFileName(String fileName) { table_->fileName_ = std::
 
 void tRuleTableBuilder::SetSourceLine(int line) { table_->sections_.back()->rules_.back().sourceLine_ = line; }
 
+void tRuleTableBuilder::SetConditions(tRuleConditions conditions) {
+  tTableRule& rule = table_->sections_.back()->rules_.back();
+  rule.hasConditions_ = conditions.Any();
+  rule.previousType_ = conditions.PreviousType;
+  rule.nextType_ = conditions.NextType;
+  rule.previousValues_ = std::move(conditions.PreviousValues);
+  rule.nextValues_ = std::move(conditions.NextValues);
+  rule.linePosition_ = conditions.LinePosition;
+  rule.sameLine_ = conditions.SameLine;
+  rule.dispatchAgain_ = conditions.DispatchAgain;
+  rule.beforeComments_ = conditions.BeforeComments;
+  rule.conditionsText_ = rule.hasConditions_ ? std::move(conditions.Text) : String();
+}
+
+void tRuleTableBuilder::SetSecondEdition(bool secondEdition) { table_->secondEdition_ = secondEdition; }
+
 std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
   if (table_->sections_.empty()) AddSection(u"Global", 2);
   const tTableSection& global = *table_->sections_.front();
+  // Most rules name no section: the section an empty name finds is looked for once.
+  const tTableSection* emptyNameTarget = table_->FindSection(StringView());
   String upper;
   for (auto& section : table_->sections_) {
     // EffectiveUnitIndent, worked out once: the own indent unless it is 0, else the global one.
@@ -153,7 +176,7 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
     }
     for (size_t i = 0; i < section->rules_.size(); ++i) {
       tTableRule& rule = section->rules_[i];
-      rule.target_ = table_->FindSection(rule.sectionName_);
+      rule.target_ = rule.sectionName_.empty() ? emptyNameTarget : table_->FindSection(rule.sectionName_);
       const int type = rule.GetRuleType() & 0xFF;
       if (type < kRuleTypeSlots) section->byType_[static_cast<size_t>(type)].Add(rule, static_cast<int>(i) + 1, upper);
     }
@@ -161,16 +184,31 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
   return std::move(table_);
 }
 
-tCandidates::tCandidates(const tTypeRules& rules, StringView text, String& upper) {
+void tWordKey::Make(StringView text) {
+  taken_ = true;
+  upper_.resize(text.size());
+  uint64_t h = kWordHashBasis;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const char16_t upper = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
+    upper_[i] = upper;
+    h = WordHashStep(h, upper);
+  }
+  hash_ = WordHashEnd(h);
+}
+
+size_t tWordHash::Of(StringView upper) {
+  uint64_t h = kWordHashBasis;
+  for (const char16_t c : upper) h = WordHashStep(h, c);
+  return WordHashEnd(h);
+}
+
+tCandidates::tCandidates(const tTypeRules& rules, StringView text, tWordKey& key) {
   if (rules.words.size() < 2) {
     first_ = rules.all;
     return;
   }
-  upper.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    upper[i] = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
-  }
+  key.Take(text);
   first_ = rules.patterns;
-  if (const auto found = rules.words.find(upper); found != rules.words.end()) second_ = found->second;
+  if (const auto found = rules.words.find(key); found != rules.words.end()) second_ = found->second;
 }

@@ -28,17 +28,78 @@ class tTableSection;
 /// A rule and its position in its section, from 1.
 using tRuleEntry = std::pair<const tTableRule*, int>;
 
+/// A token's text as the plain-word rules look it up: its characters upper-cased one by one, and
+/// the hash of that. A run keeps one for the token at hand, so a token that meets several
+/// sections is upper-cased and hashed once; it forgets it when another token comes or an action
+/// may have changed the text.
+class tWordKey {
+ public:
+  /// Makes this the key of text, unless it holds a key already.
+  void Take(StringView text) {
+    if (!taken_) Make(text);
+  }
+  void Forget() { taken_ = false; }
+  StringView Upper() const { return upper_; }
+  size_t Hash() const { return hash_; }
+
+ private:
+  void Make(StringView text);
+
+  String upper_;
+  size_t hash_ = 0;
+  bool taken_ = false;
+};
+
+/// The hash and equality of the plain words of tTypeRules, which a tWordKey finds without
+/// making a string.
+struct tWordHash {
+  using is_transparent = void;
+  static size_t Of(StringView upper);
+  size_t operator()(const String& upper) const { return Of(upper); }
+  size_t operator()(const tWordKey& key) const { return key.Hash(); }
+};
+struct tWordEqual {
+  using is_transparent = void;
+  bool operator()(const String& a, const String& b) const { return a == b; }
+  bool operator()(const tWordKey& a, const String& b) const { return a.Upper() == StringView(b); }
+  bool operator()(const String& a, const tWordKey& b) const { return StringView(a) == b.Upper(); }
+};
+
 /// The rules of one section and token type.
 struct tTypeRules {
   std::vector<tRuleEntry> all;
   std::vector<tRuleEntry> patterns;  ///< the rules that are not plain words
-  std::unordered_map<String, std::vector<tRuleEntry>> words;
+  /// The plain words, by their upper-cased text.
+  std::unordered_map<String, std::vector<tRuleEntry>, tWordHash, tWordEqual> words;
 
   void Add(const tTableRule& rule, int position, String& upper);
 };
 
 /// The token types a section can hold rules for: the four bits of a token's type field.
 inline constexpr int kRuleTypeSlots = 16;
+
+/// A rule's second-edition fields as the driver reads them: neighbour types, line position and
+/// same line as ordinals (0 when unset, -1 for a text that names no enumerator), the value
+/// conditions compiled, and the two flags.
+struct tRuleConditions {
+  int PreviousType = 0;
+  int NextType = 0;
+  tPatternList PreviousValues;
+  tPatternList NextValues;
+  int LinePosition = 0;
+  int SameLine = 0;
+  bool DispatchAgain = false;
+  bool BeforeComments = false;
+  /// For traces: ", if NAME = VALUE; NAME = VALUE" of the conditions set (tTableRule::
+  /// ConditionsText); the builder drops it for a rule without a condition.
+  String Text;
+
+  /// Whether any condition is set (tBeautifierRule::HasConditions).
+  bool Any() const {
+    return PreviousType != 0 || NextType != 0 || !PreviousValues.Empty() || !NextValues.Empty() || LinePosition != 0 ||
+           SameLine != 0;
+  }
+};
 
 /// One rule as the driver reads it.
 class tTableRule {
@@ -177,6 +238,10 @@ class tRuleTableBuilder {
   void SetFileName(String fileName);
   /// The source line of the rule added last; see tTableRule::SourceLine.
   void SetSourceLine(int line);
+  /// The second edition's fields of the rule added last.
+  void SetConditions(tRuleConditions conditions);
+  /// Whether the rule set asks for the second edition's spacing; see tRuleTable::SecondEdition.
+  void SetSecondEdition(bool secondEdition);
   /// The table, indexed; the builder is spent.
   std::unique_ptr<tRuleTable> Finish();
 
@@ -188,8 +253,9 @@ class tRuleTableBuilder {
 /// some are plain words, the other rules merged with the words equal to the text.
 class tCandidates {
  public:
-  /// `upper` is scratch space, kept by the caller to save allocations.
-  tCandidates(const tTypeRules& rules, StringView text, String& upper);
+  /// `key` is the caller's key of text, kept from one section to the next: taken only when the
+  /// rules have words to look up.
+  tCandidates(const tTypeRules& rules, StringView text, tWordKey& key);
 
   /// The next candidate, or nullptr after the last.
   const tRuleEntry* Next() {

@@ -1,12 +1,14 @@
 #include "rules/RuleTableRead.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/Strings.h"
+#include "rules/RuleActions.h"
 #include "rules/UnitFile.h"
 
 namespace {
@@ -94,24 +96,38 @@ int Integer(std::string_view text) {
   return negative ? -value : value;
 }
 
-bool SameAscii(std::string_view text, const char16_t* name) {
-  size_t i = 0;
-  for (; i < text.size(); ++i)
-    if (name[i] != static_cast<char16_t>(text[i])) return false;  // also at the name's end (0)
-  return name[i] == 0;
+// The identifiers of an enumeration with their lengths, so that a text is compared only with
+// the identifiers of its length.
+template <size_t N>
+constexpr std::array<StringView, N> Identifiers(const char16_t* const (&names)[N]) {
+  std::array<StringView, N> identifiers{};
+  for (size_t i = 0; i < N; ++i) identifiers[i] = names[i];
+  return identifiers;
+}
+constexpr auto kTypeIdentifiers = Identifiers(kExpressionTypeNames);
+constexpr auto kActionIdentifiers = Identifiers(kRuleActionTypeNames);
+constexpr auto kLinePositionIdentifiers = Identifiers(kLinePositionNames);
+constexpr auto kSameLineIdentifiers = Identifiers(kSameLineNames);
+
+bool SameAscii(std::string_view text, StringView name) {
+  if (text.size() != name.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (name[i] != static_cast<char16_t>(text[i])) return false;
+  return true;
 }
 
 template <size_t N>
-int Ordinal(std::string_view text, const char16_t* const (&names)[N]) {
+int Ordinal(std::string_view text, const std::array<StringView, N>& identifiers) {
   for (size_t i = 0; i < N; ++i)
-    if (SameAscii(text, names[i])) return static_cast<int>(i);
+    if (SameAscii(text, identifiers[i])) return static_cast<int>(i);
   throw tGiveUp();
 }
 
 // Whether every backslash of a rule value is followed by "\", "*" or "?" (RuleValueEscapeProblems
 // finds nothing).
-bool EscapesWell(std::string_view value) {
-  for (size_t i = value.find('\\'); i != std::string_view::npos; i = value.find('\\', i + 2))
+template <typename Text>
+bool EscapesWell(Text value) {
+  for (size_t i = value.find('\\'); i != Text::npos; i = value.find('\\', i + 2))
     if (i + 1 == value.size() || (value[i + 1] != '\\' && value[i + 1] != '*' && value[i + 1] != '?')) return false;
   return true;
 }
@@ -158,6 +174,24 @@ StringList MemoLines(tLines& lines, int indent) {
   }
 }
 
+// The lines a rule may have after "Stop if successful", each written only when set, in the
+// writer's order: the section reference, then the second edition's fields.
+enum tOptionalField : uint8_t {
+  of_Rule_Block,
+  of_Previous_Type,
+  of_Previous_Value,
+  of_Next_Type,
+  of_Next_Value,
+  of_Line_Position,
+  of_Same_Line,
+  of_Dispatch_Again,
+  of_Before_Comments,
+};
+constexpr std::string_view kOptionalFieldNames[] = {"Rule Block", "Previous Type",  "Previous Value",
+                                                    "Next Type",  "Next Value",     "Line Position",
+                                                    "Same Line",  "Dispatch Again", "Before Comments"};
+constexpr size_t kOptionalFieldCount = std::size(kOptionalFieldNames);
+
 struct tRuleText {
   int Type;
   std::string_view Value;
@@ -168,6 +202,7 @@ struct tRuleText {
   bool Stop;
   int Target;      // the section referred to; -1 for none
   int SourceLine;  // the line of the rule's "Object Item" header, from 0
+  std::string_view Optional[kOptionalFieldCount];  // the values given; empty for a field not given
 };
 
 struct tSectionText {
@@ -179,13 +214,11 @@ struct tSectionText {
 tRuleText ReadRule(tLines& lines) {
   constexpr int kIndent = 10;
   tRuleText rule{};
-  rule.Type = Ordinal(lines.Value(kIndent, "Rule Type"), kExpressionTypeNames);
+  rule.Type = Ordinal(lines.Value(kIndent, "Rule Type"), kTypeIdentifiers);
   rule.Value = lines.Value(kIndent, "Rule Value");
   if (!EscapesWell(rule.Value)) throw tGiveUp();
   rule.ActionText = lines.Value(kIndent, "Rule Action");
-  rule.Action = Ordinal(rule.ActionText, kRuleActionTypeNames);
-  // The second edition's actions are left to the full load, with the rest of that edition.
-  if (rule.Action >= ra_Exit_While_Section) throw tGiveUp();
+  rule.Action = Ordinal(rule.ActionText, kActionIdentifiers);
   rule.ParmText = lines.Value(kIndent, "Rule Action Parm");
   rule.Parm = Integer(rule.ParmText);
   rule.Stop = Boolean(lines.Value(kIndent, "Stop if successful"));
@@ -193,16 +226,102 @@ tRuleText ReadRule(tLines& lines) {
   return rule;
 }
 
-// The rule's optional "Rule Block" line, or else the end of the rule.
+// The rule's optional lines, each at most once and in the writer's order, up to the rule's end.
+// A field is written only with a value, so an empty one is none the writer wrote.
 void ReadRuleEnd(tLines& lines, tRuleText& rule) {
-  const std::string_view line = lines.Next();
-  if (line == "        End Object") return;
-  std::string_view reference = tLines::ValueOf(line, 10, "Rule Block");
+  size_t next = 0;  // the first field that may still come
+  for (;;) {
+    const std::string_view line = lines.Next();
+    if (line == "        End Object") break;
+    const std::string_view body = tLines::Body(line, 10);
+    size_t field = next;
+    while (field < kOptionalFieldCount && !(body.starts_with(kOptionalFieldNames[field]) &&
+                                            body.substr(kOptionalFieldNames[field].size()).starts_with(" =")))
+      ++field;
+    if (field == kOptionalFieldCount) throw tGiveUp();
+    const std::string_view value = tLines::ValueOf(line, 10, kOptionalFieldNames[field]);
+    if (value.empty()) throw tGiveUp();
+    rule.Optional[field] = value;
+    next = field + 1;
+  }
+  std::string_view reference = rule.Optional[of_Rule_Block];
+  if (reference.empty()) return;
   if (!reference.starts_with("Item( ") || !reference.ends_with(" )")) throw tGiveUp();
-  reference = reference.substr(6, reference.size() - 8);
-  rule.Target = Integer(reference);
+  rule.Target = Integer(reference.substr(6, reference.size() - 8));
   if (rule.Target < 0) throw tGiveUp();
-  lines.Expect(8, "End Object");
+}
+
+// A neighbour's token type as the writer sets it: a text token (another is a warning; et_None
+// is never written).
+int NeighbourType(std::string_view text) {
+  if (text.empty()) return 0;
+  const int type = Ordinal(text, kTypeIdentifiers);
+  if (!IsTextTokenType(type)) throw tGiveUp();
+  return type;
+}
+
+// A line position or a same-line condition as the writer sets it (never the first enumerator).
+template <size_t N>
+int SetOrdinal(std::string_view text, const std::array<StringView, N>& names) {
+  if (text.empty()) return 0;
+  const int ordinal = Ordinal(text, names);
+  if (ordinal == 0) throw tGiveUp();
+  return ordinal;
+}
+
+// A flag as the writer sets it: TRUE, as FALSE is never written.
+bool SetFlag(std::string_view text) {
+  if (text.empty()) return false;
+  if (text != "TRUE") throw tGiveUp();
+  return true;
+}
+
+// Whether every pattern of a value condition escapes well (the full load checks each one).
+bool PatternsEscapeWell(std::string_view value) {
+  const String wide = Widen(value);
+  bool negated = false;
+  for (StringView pattern : tPatternList::Alternatives(wide, negated))
+    if (!EscapesWell(pattern)) return false;
+  return true;
+}
+
+// Gives up on what the full load reports of the second edition's fields and actions: names of
+// no enumerator, conditions that never hold, malformed escapes, a section action without its
+// section, flags that do nothing on the rule's action, a ra_Case form it does not know.
+void CheckSecondEdition(const tRuleText& rule) {
+  NeighbourType(rule.Optional[of_Previous_Type]);
+  NeighbourType(rule.Optional[of_Next_Type]);
+  if (!PatternsEscapeWell(rule.Optional[of_Previous_Value]) || !PatternsEscapeWell(rule.Optional[of_Next_Value]))
+    throw tGiveUp();
+  SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
+  SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
+  if ((rule.Action == ra_Exit_While_Section || rule.Action == ra_Exit_Through_Section) && rule.Target < 0)
+    throw tGiveUp();
+  if (SetFlag(rule.Optional[of_Dispatch_Again]) && !IsSectionAction(rule.Action)) throw tGiveUp();
+  if (SetFlag(rule.Optional[of_Before_Comments]) && !PutsMarkerBefore(rule.Action)) throw tGiveUp();
+  if (rule.Action == ra_Case && (rule.Parm < 0 || rule.Parm > 3)) throw tGiveUp();
+}
+
+// The rule's second-edition fields for the table, with the trace text of its conditions.
+tRuleConditions Conditions(const tRuleText& rule) {
+  tRuleConditions conditions;
+  conditions.PreviousType = NeighbourType(rule.Optional[of_Previous_Type]);
+  conditions.NextType = NeighbourType(rule.Optional[of_Next_Type]);
+  conditions.PreviousValues = tPatternList(Widen(rule.Optional[of_Previous_Value]));
+  conditions.NextValues = tPatternList(Widen(rule.Optional[of_Next_Value]));
+  conditions.LinePosition = SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
+  conditions.SameLine = SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
+  conditions.DispatchAgain = SetFlag(rule.Optional[of_Dispatch_Again]);
+  conditions.BeforeComments = SetFlag(rule.Optional[of_Before_Comments]);
+  if (conditions.Any()) {
+    for (size_t field = of_Previous_Type; field <= of_Same_Line; ++field) {
+      const std::string_view value = rule.Optional[field];
+      if (value.empty()) continue;
+      conditions.Text += conditions.Text.empty() ? u", if " : u"; ";
+      conditions.Text += Widen(kOptionalFieldNames[field]) + u" = " + Widen(value);
+    }
+  }
+  return conditions;
 }
 
 std::vector<tSectionText> ReadSections(tLines& lines) {
@@ -222,6 +341,7 @@ std::vector<tSectionText> ReadSections(tLines& lines) {
       tRuleText rule = ReadRule(lines);
       rule.SourceLine = header;
       ReadRuleEnd(lines, rule);
+      CheckSecondEdition(rule);
       section.Rules.push_back(rule);
     }
     lines.Expect(6, "End ObjectArray");
@@ -247,7 +367,13 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
   StringList capitalisation = MemoLines(lines, 2);
   lines.Expect(2, "Memo Comments");
   MemoLines(lines, 2);
-  lines.Expect(0, "End File");
+  // "Rule Language" is written only for the second edition.
+  std::string_view line = lines.Next();
+  const bool secondEdition = line != "End File";
+  if (secondEdition) {
+    if (tLines::ValueOf(line, 2, "Rule Language") != "2") throw tGiveUp();
+    lines.Expect(0, "End File");
+  }
   if (!lines.AtEnd()) throw tGiveUp();
 
   // Unit indents and parms beyond the layout limit, alone or multiplied, are what the full load
@@ -275,10 +401,12 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
       builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target, Widen(rule.ActionText),
                       Widen(rule.ParmText));
       builder.SetSourceLine(rule.SourceLine);
+      builder.SetConditions(Conditions(rule));
     }
   }
   builder.SetCapitalisation(std::move(capitalisation));
   builder.SetFileName(fileName);
+  builder.SetSecondEdition(secondEdition);
   return builder.Finish();
 }
 

@@ -69,6 +69,7 @@ class tRun {
     for (State.Index = 0; State.Index < tokens_.Count(); ++State.Index) {
       State.Written = tokens_.Expression(State.Index);
       State.Cased = false;
+      wordKey_.Forget();
       if (!secondEdition_) tokens_.Capitalise(State.Index);
       Dispatch();
       if (State.Index >= tokens_.Count()) break;
@@ -98,7 +99,7 @@ class tRun {
     const int type = token.ExpressionType();
     if (type >= kRuleTypeSlots || !section.HasRuleType(type)) return;
     const StringView text = tokens_.GetText(token);
-    tCandidates candidates(section.ByType(type), text, upper_);
+    tCandidates candidates(section.ByType(type), text, wordKey_);
     while (const tRuleEntry* candidate = candidates.Next()) {
       const auto& [rule, position] = *candidate;
       bool sectionsChanged = false;
@@ -107,6 +108,7 @@ class tRun {
         if (rule->HasConditions() && !ConditionsHold(*rule, tokens_, State)) continue;
         if (trace_ != nullptr && *trace_) Trace(token, text, section, *rule, position);
         const size_t before = tokens_.Count();
+        wordKey_.Forget();  // the action may change the token or move to another
         sectionsChanged = Act(*rule, section, tokens_, sections_, State);
         if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(section, position);
       } catch (const TalvexError& e) {
@@ -180,7 +182,7 @@ class tRun {
   tSplitList& tokens_;
   const tTraceSink* trace_;
   std::unique_ptr<tSourcePositions> positions_;
-  String upper_;  // a token's text upper-cased, kept to save allocations
+  tWordKey wordKey_;  // the token's text as the plain-word rules look it up
   int lastLine_ = 0;
   size_t countLimit_ = SIZE_MAX;
   const bool secondEdition_;

@@ -29,7 +29,14 @@ class GapBuffer {
     MoveGap(i);
     data_[gapStart_++] = value;
   }
-  void push_back(const T& value) { insert(size(), value); }
+  void push_back(const T& value) {
+    // The splitter appends every token: with the gap at the end there is nothing to move.
+    if (gapEnd_ == capacity_ && gapStart_ != gapEnd_) {
+      data_[gapStart_++] = value;
+      return;
+    }
+    insert(size(), value);
+  }
   void erase(size_t i) {
     MoveGap(i + 1);
     --gapStart_;

@@ -483,11 +483,29 @@ class tSideBySide {
     return true;
   }
 
+  // Takes the characters of a comment that follow while both sides agree, up to a line end or
+  // `stop`: the bulk of a comment, which Both would take one by one.
+  void CommentRun(Char stop) {
+    for (;;) {
+      const size_t n = std::min(a_.Left(), b_.Left());
+      if (n == 0) return;
+      const Char* x = a_.Here();
+      const Char* y = b_.Here();
+      size_t i = 0;
+      while (i < n && x[i] == y[i] && x[i] != stop && x[i] != Char('\r') && x[i] != Char('\n')) ++i;
+      if (i > 0) Taken(x + i - 1);
+      a_.Skip(i);
+      b_.Skip(i);
+      if (i < n) return;
+    }
+  }
+
   bool Comment(Char close1, Char close2) {
     const Char open = a_.Peek();
     if (!Both(open)) return false;
     if (close2 != Char(0) && !Both(Char('*'))) return false;
     for (;;) {
+      CommentRun(close1);
       if (a_.AtEnd() || b_.AtEnd()) return a_.AtEnd() && b_.AtEnd();
       const Char c = a_.Peek();
       if (c == Char('\r') || c == Char('\n')) {
@@ -504,6 +522,7 @@ class tSideBySide {
   }
 
   bool LineComment() {
+    CommentRun(Char('\n'));
     while (!a_.AtEnd() && a_.Peek() != Char('\r') && a_.Peek() != Char('\n'))
       if (!Both(a_.Peek())) return false;
     if (!b_.AtEnd() && b_.Peek() != Char('\r') && b_.Peek() != Char('\n')) return false;

@@ -162,6 +162,24 @@ TEST(TextFile, EncodingLineByLineGivesTheBytesOfTheWholeList) {
           << lines.size() << " lines, keepUtf8 " << keepUtf8;
 }
 
+// Decoding and encoding take long runs of ASCII in blocks: a character beyond ASCII is found
+// wherever it stands, at a block's start, inside, at its end and in the rest after the blocks.
+TEST(TextFile, ACharacterBeyondAsciiCountsWhereverItStandsInALongLine) {
+  constexpr size_t kLength = 40;
+  for (size_t at = 0; at < kLength; ++at) {
+    for (const char byte : {'\x80', '\x9F', '\xA0', '\xE9', '\xFF'}) {
+      std::string bytes(kLength, 'a');
+      bytes[at] = byte;
+      const String decoded = textfile::DecodeSource(bytes);
+      EXPECT_EQ(decoded, textfile::DecodeBytes(bytes)) << "byte " << int(byte & 0xFF) << " at " << at;
+      EXPECT_EQ(EncodedOneByOne({decoded}, false), bytes + "\r\n") << "byte " << int(byte & 0xFF) << " at " << at;
+    }
+    String outside(kLength, u'a');
+    outside[at] = u'\u043A';
+    EXPECT_EQ(EncodedOneByOne({outside}, false), textfile::EncodeLines({outside})) << "U+043A at " << at;
+  }
+}
+
 TEST(TextFile, TheFirstLineEndDecidesTheConventionAndTheEncoderWritesIt) {
   struct Case {
     const char* text;

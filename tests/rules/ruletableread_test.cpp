@@ -40,6 +40,16 @@ std::vector<int> Positions(const std::vector<tRuleEntry>& entries, const tTableS
   return positions;
 }
 
+// Two value conditions: alike when set or not, negated or not, and holding for the same texts.
+void ExpectSamePatterns(const tPatternList& quick, const tPatternList& full, const std::string& where) {
+  SCOPED_TRACE(where);
+  EXPECT_EQ(quick.Empty(), full.Empty());
+  EXPECT_EQ(quick.Negated(), full.Negated());
+  EXPECT_EQ(quick.HoldsForNone(), full.HoldsForNone());
+  for (const StringView text : {u")", u"]", u"(", u":=", u"then", u"ELSE", u"begin", u"x", u"*", u"a\\b", u"-"})
+    EXPECT_EQ(quick.Holds(text), full.Holds(text)) << ToUtf8(String(text));
+}
+
 void ExpectSameRule(const tTableRule& quick, const tTableRule& full, const std::string& where) {
   SCOPED_TRACE(where);
   EXPECT_EQ(quick.GetRuleType(), full.GetRuleType());
@@ -53,13 +63,12 @@ void ExpectSameRule(const tTableRule& quick, const tTableRule& full, const std::
   String upperQuick, upperFull;
   EXPECT_EQ(quick.Pattern().IsWord(upperQuick), full.Pattern().IsWord(upperFull));
   EXPECT_EQ(ToUtf8(upperQuick), ToUtf8(upperFull));
-  // The second edition's conditions and flags (which the quick reader never meets: it leaves
-  // them to the full load) and where the rule stands in its file.
+  // The second edition's conditions and flags, and where the rule stands in its file.
   EXPECT_EQ(quick.HasConditions(), full.HasConditions());
   EXPECT_EQ(quick.PreviousTypeWanted(), full.PreviousTypeWanted());
   EXPECT_EQ(quick.NextTypeWanted(), full.NextTypeWanted());
-  EXPECT_EQ(quick.PreviousValues().Empty(), full.PreviousValues().Empty());
-  EXPECT_EQ(quick.NextValues().Empty(), full.NextValues().Empty());
+  ExpectSamePatterns(quick.PreviousValues(), full.PreviousValues(), "previous value");
+  ExpectSamePatterns(quick.NextValues(), full.NextValues(), "next value");
   EXPECT_EQ(quick.GetLinePosition(), full.GetLinePosition());
   EXPECT_EQ(quick.GetSameLine(), full.GetSameLine());
   EXPECT_EQ(quick.GetDispatchAgain(), full.GetDispatchAgain());
@@ -163,61 +172,68 @@ TEST(QuickRuleTable, EveryRuleFileOfTheProjectGivesTheFullLoadsTable) {
   bool sawDefaultStyle = false;
   bool sawSecondEdition = false;
   for (const fs::path& file : files) {
-    // Every rule file of the project is saved by the writer and loads without a problem; the
-    // quick reader takes each one of the first edition and leaves those of the second to the
-    // full load.
+    // Every rule file of the project is saved by the writer and loads; the quick reader takes
+    // each one that loads without a problem, of either edition.
     const tRuleFileLoad full = LoadRuleFile(FromUtf8(file.string()));
     ASSERT_TRUE(full.Loaded()) << file;
-    const bool second = UsesSecondEdition(*full.RuleSet);
-    EXPECT_EQ(CompareWithFullLoad(file), !second) << file << (second ? " is" : " is not") << " taken by the quick reader";
-    sawDefaultStyle |= file.filename() == "TalvexBeautifier.tvx";
-    sawSecondEdition |= second;
+    const bool clean = full.Problems.empty();
+    EXPECT_EQ(CompareWithFullLoad(file), clean) << file << (clean ? " is not" : " is") << " taken by the quick reader";
+    if (file.filename() == "TalvexBeautifier.tvx") {
+      sawDefaultStyle = true;
+      EXPECT_TRUE(clean) << file;
+    }
+    sawSecondEdition |= clean && UsesSecondEdition(*full.RuleSet);
   }
   EXPECT_TRUE(sawDefaultStyle);
   EXPECT_TRUE(sawSecondEdition);
 }
 
-// The second edition's rule file of the tests: the quick reader gives up on it, and the table
-// built from the full load carries what the second edition's driver reads.
-TEST(QuickRuleTable, LeavesTheSecondEditionToTheFullLoad) {
+// The second edition's rule file of the tests: the table read quickly and the one built from the
+// full load carry what the second edition's driver reads.
+TEST(QuickRuleTable, ReadsTheSecondEdition) {
   const std::string path = std::string(TALVEX_TEST_DATA) + "/second-edition.tvx";
-  EXPECT_EQ(ReadRuleTable(textfile::ReadBytes(FromUtf8(path)), FromUtf8(path)), nullptr);
+  const std::unique_ptr<tRuleTable> quick = ReadRuleTable(textfile::ReadBytes(FromUtf8(path)), FromUtf8(path));
+  ASSERT_NE(quick, nullptr);
   const tRuleFileLoad full = LoadRuleFile(FromUtf8(path));
   ASSERT_TRUE(full.Loaded());
-  const tRuleTable table(*full.RuleSet);
-  EXPECT_TRUE(table.SecondEdition());
-  EXPECT_EQ(ToUtf8(table.FileName()), path);
+  const tRuleTable copied(*full.RuleSet);
+  ExpectSameTable(*quick, copied);
   const tBeautifierRuleList& rules = *full.RuleSet->GlobalSection().Rules;
-  ASSERT_EQ(table.GlobalSection().RuleCount(), rules.RuleCount());
-  for (int r = 0; r < rules.RuleCount(); ++r) {
-    SCOPED_TRACE("rule " + std::to_string(r + 1));
-    const tBeautifierRule& rule = rules.GetRule(r);
-    const tTableRule& copy = table.GlobalSection().GetRule(r);
-    EXPECT_EQ(copy.GetAction(), rule.GetAction());
-    EXPECT_EQ(copy.HasConditions(), rule.HasConditions());
-    EXPECT_EQ(copy.PreviousTypeWanted(), rule.PreviousTypeWanted());
-    EXPECT_EQ(copy.NextTypeWanted(), rule.NextTypeWanted());
-    EXPECT_EQ(copy.PreviousValues().Empty(), rule.PreviousValues().Empty());
-    EXPECT_EQ(copy.PreviousValues().Negated(), rule.PreviousValues().Negated());
-    EXPECT_EQ(copy.NextValues().Empty(), rule.NextValues().Empty());
-    EXPECT_EQ(copy.NextValues().Negated(), rule.NextValues().Negated());
-    EXPECT_EQ(copy.GetLinePosition(), rule.GetLinePosition());
-    EXPECT_EQ(copy.GetSameLine(), rule.GetSameLine());
-    EXPECT_EQ(copy.GetDispatchAgain(), rule.GetDispatchAgain());
-    EXPECT_EQ(copy.GetBeforeComments(), rule.GetBeforeComments());
-    EXPECT_EQ(copy.SourceLine(), rule.SourceLine());
-    EXPECT_EQ(ToUtf8(copy.GetSectionName()), ToUtf8(rule.GetSectionName()));
+  for (const tRuleTable* table : {static_cast<const tRuleTable*>(quick.get()), &copied}) {
+    SCOPED_TRACE(table == quick.get() ? "read quickly" : "copied from the full load");
+    EXPECT_TRUE(table->SecondEdition());
+    EXPECT_EQ(ToUtf8(table->FileName()), path);
+    ASSERT_EQ(table->GlobalSection().RuleCount(), rules.RuleCount());
+    for (int r = 0; r < rules.RuleCount(); ++r) {
+      SCOPED_TRACE("rule " + std::to_string(r + 1));
+      const tBeautifierRule& rule = rules.GetRule(r);
+      const tTableRule& copy = table->GlobalSection().GetRule(r);
+      EXPECT_EQ(copy.GetAction(), rule.GetAction());
+      EXPECT_EQ(copy.HasConditions(), rule.HasConditions());
+      EXPECT_EQ(copy.PreviousTypeWanted(), rule.PreviousTypeWanted());
+      EXPECT_EQ(copy.NextTypeWanted(), rule.NextTypeWanted());
+      EXPECT_EQ(copy.PreviousValues().Empty(), rule.PreviousValues().Empty());
+      EXPECT_EQ(copy.PreviousValues().Negated(), rule.PreviousValues().Negated());
+      EXPECT_EQ(copy.NextValues().Empty(), rule.NextValues().Empty());
+      EXPECT_EQ(copy.NextValues().Negated(), rule.NextValues().Negated());
+      EXPECT_EQ(copy.GetLinePosition(), rule.GetLinePosition());
+      EXPECT_EQ(copy.GetSameLine(), rule.GetSameLine());
+      EXPECT_EQ(copy.GetDispatchAgain(), rule.GetDispatchAgain());
+      EXPECT_EQ(copy.GetBeforeComments(), rule.GetBeforeComments());
+      EXPECT_EQ(copy.SourceLine(), rule.SourceLine());
+      EXPECT_EQ(ToUtf8(copy.GetSectionName()), ToUtf8(rule.GetSectionName()));
+    }
+    // The first rule has every condition; the second is a section action with both flags.
+    const tTableRule& first = table->GlobalSection().GetRule(0);
+    EXPECT_TRUE(first.HasConditions());
+    EXPECT_EQ(ToUtf8(first.ConditionsText()),
+              ", if Previous Type = et_Maths_Symbol; Previous Value = not ) ]; Next Type = et_Name_Or_Label; "
+              "Next Value = *; Line Position = lp_Not_Last; Same Line = sl_Both");
+    const tTableRule& second = table->GlobalSection().GetRule(1);
+    EXPECT_TRUE(second.GetDispatchAgain());
+    EXPECT_TRUE(second.GetBeforeComments());
+    EXPECT_EQ(second.Target(), &table->GetSection(1));
   }
-  // The first rule has every condition; the second is a section action with both flags.
-  const tTableRule& first = table.GlobalSection().GetRule(0);
-  EXPECT_TRUE(first.HasConditions());
-  EXPECT_EQ(ToUtf8(first.ConditionsText()),
-            ", if Previous Type = et_Maths_Symbol; Previous Value = not ) ]; Next Type = et_Name_Or_Label; "
-            "Next Value = *; Line Position = lp_Not_Last; Same Line = sl_Both");
-  const tTableRule& second = table.GlobalSection().GetRule(1);
-  EXPECT_TRUE(second.GetDispatchAgain());
-  EXPECT_TRUE(second.GetBeforeComments());
-  EXPECT_EQ(second.Target(), &table.GetSection(1));
 }
 
 // A small rule file that the writer could have saved, with a section reference, a memo and
@@ -268,6 +284,11 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
       {"two sections with one name, case aside", Replace(base, "Name = Empty", "Name = BODY"), true},
       {"a reference to the global section", Replace(base, "Rule Block = Item( 1 )", "Rule Block = Item( 0 )"), true},
       {"a unit indent of 0 everywhere", Replace(base, "Unit Indent = 2", "Unit Indent = 0"), true},
+      {"the second edition's rule language", Replace(base, "End File", "  Rule Language = 2\r\nEnd File"), true},
+      {"an action of the second edition", Replace(base, "ra_Line_After", "ra_Max_Blank_Lines"), true},
+      {"a flag of the second edition", Replace(base, "Rule Block = Item( 1 )\r\n",
+                                               "Rule Block = Item( 1 )\r\n          Dispatch Again = TRUE\r\n"),
+       true},
       // What the full load reads without a problem, but the quick reader does not know.
       {"a name in other case", Replace(base, "Rule Value = begin", "rule value = begin"), false},
       {"an enumerator in other case", Replace(base, "et_Name_Or_Label", "ET_NAME_OR_LABEL"), false},
@@ -277,11 +298,8 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
       {"an integer not in plain form", Replace(base, rule, "          Rule Action Parm = 01\r\n"), false},
       {"a value beyond ASCII", Replace(base, "Rule Value = begin", "Rule Value = d\xe9j\xe0"), false},
       {"a UTF-8 byte-order mark", "\xef\xbb\xbf" + base, false},
-      {"a property of a later edition", Replace(base, rule, rule + "          Previous Type = et_Other\r\n"), false},
-      {"the rule language line", Replace(base, "End File", "  Rule Language = 2\r\nEnd File"), false},
-      {"an action of a later edition", Replace(base, "ra_Line_After", "ra_Max_Blank_Lines"), false},
-      {"a flag of a later edition", Replace(base, "Rule Block = Item( 1 )\r\n",
-                                            "Rule Block = Item( 1 )\r\n          Dispatch Again = TRUE\r\n"), false},
+      {"a field of the second edition out of its place",
+       Replace(base, rule, rule + "          Previous Type = et_Other\r\n"), false},
       {"an empty line", Replace(base, rule, rule + "\r\n"), false},
       {"the short format", Replace(base, "File Beautifier File", "Beautifier File"), false},
       {"lines after the end", base + "x\r\n", false},
@@ -301,6 +319,97 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
       {"the end missing", base.substr(0, base.find("End File")), false},
       {"another tree", Replace(base, "File Beautifier File", "File Cfg"), false},
       {"an empty file", "", false},
+  };
+  for (const tEditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CompareText(c.text), c.taken);
+  }
+}
+
+// A rule file of the second edition that the writer could have saved: every field, and every
+// action of that edition.
+std::string SecondEditionBase() {
+  return RuleText({{"Global", 2,
+                    {TestRule("Maths_Symbol", "-", "Space_After", 0)
+                         .Previous("Maths_Symbol", "not ) ]")
+                         .Next("Name_Or_Label", "*")
+                         .Position("Not_Last")
+                         .Same("Both"),
+                     TestRule("Name_Or_Label", "end", "Exit_Through_Section", 0, true, "Block").Again().BeforeComments(),
+                     TestRule("Name_Or_Label", "until", "Exit_While_Section", 0, true, "Block").Again(),
+                     TestRule("Pragma", "{$if*", "Save_Sections", 0),
+                     TestRule("Pragma", "{$else*", "Restore_Sections", 0, true, "Block").BeforeComments(),
+                     TestRule("Pragma", "{$endif*", "Drop_Sections", 0),
+                     TestRule("Open_Bracket", "(", "Align_After", 1).Previous("", "\\* then"),
+                     TestRule("Close_Bracket", ")", "Align_End_Before", 0).BeforeComments(),
+                     TestRule("Name_Or_Label", "else", "Join_Before", 1).Previous("Name_Or_Label", "end"),
+                     TestRule("NewLine", "*", "Max_Blank_Lines", 1),
+                     TestRule("Name_Or_Label", "then", "Break_Before", 0).Same("Not_Previous"),
+                     TestRule("Name_Or_Label", "*", "Case", 3, false).Position("First")}},
+                   {"Block", 0, {TestRule("Other", ";", "Line_After", 1).Next("Other").Same("Not_Next")}}},
+                  {"Begin"}, 2);
+}
+
+TEST(QuickRuleTable, TakesTheSecondEditionAsTheWriterSavesItAndGivesUpOnAnythingElse) {
+  const std::string base = SecondEditionBase();
+  const std::string given = "          Previous Type = et_Maths_Symbol\r\n          Previous Value = not ) ]\r\n";
+  const std::string flags = "          Dispatch Again = TRUE\r\n          Before Comments = TRUE\r\n";
+  const tEditCase cases[] = {
+      {"the writer's text", base, true},
+      {"a condition on one neighbour only", Replace(base, given, "          Previous Value = not ) ]\r\n"), true},
+      {"a value condition of one word \"not\"", Replace(base, "Previous Value = not ) ]", "Previous Value = not"),
+       true},
+      {"a value condition of tabs and blanks, without a pattern",
+       Replace(base, "Previous Value = not ) ]", "Previous Value = \t \t"), true},
+      {"the first edition's rule language", Replace(base, "  Rule Language = 2\r\n", ""), true},
+      {"a section action of the first edition dispatching again", Replace(base, "ra_Exit_While_Section", "ra_Change_Section"),
+       true},
+      {"ra_Case with each form it knows", Replace(base, "Rule Action Parm = 3", "Rule Action Parm = 0"), true},
+      // What the full load reads without a problem, but the writer never writes.
+      {"two fields in another order", Replace(base, given, "          Previous Value = not ) ]\r\n"
+                                                           "          Previous Type = et_Maths_Symbol\r\n"),
+       false},
+      {"a field given twice", Replace(base, given, given + "          Previous Value = ;\r\n"), false},
+      {"a field before the section reference",
+       Replace(base, "          Rule Block = Item( 1 )\r\n" + flags,
+               "          Dispatch Again = TRUE\r\n          Rule Block = Item( 1 )\r\n"
+               "          Before Comments = TRUE\r\n"),
+       false},
+      {"an empty value condition", Replace(base, "Next Value = *", "Next Value ="), false},
+      {"a neighbour type of et_None", Replace(base, "Next Type = et_Name_Or_Label", "Next Type = et_None"), false},
+      {"a line position of lp_Any", Replace(base, "lp_Not_Last", "lp_Any"), false},
+      {"a same-line condition of sl_Any", Replace(base, "sl_Both", "sl_Any"), false},
+      {"a flag FALSE", Replace(base, flags, "          Dispatch Again = FALSE\r\n          Before Comments = TRUE\r\n"),
+       false},
+      {"a flag in lower case", Replace(base, flags, "          Dispatch Again = true\r\n          Before Comments = TRUE\r\n"),
+       false},
+      {"an enumerator in other case", Replace(base, "lp_Not_Last", "LP_NOT_LAST"), false},
+      {"a comment after a condition", Replace(base, "Next Value = *", "Next Value = * // any"), false},
+      {"the rule language before the memos",
+       Replace(Replace(base, "  Rule Language = 2\r\n", ""), "  Memo Capitalisation", "  Rule Language = 2\r\n  Memo Capitalisation"),
+       false},
+      {"the rule language given as 1", Replace(base, "Rule Language = 2", "Rule Language = 1"), false},
+      // What the full load reports, errors and warnings alike.
+      {"a neighbour type that names none", Replace(base, "Next Type = et_Name_Or_Label", "Next Type = et_Name"), false},
+      {"a neighbour type that is no text token", Replace(base, "Next Type = et_Name_Or_Label", "Next Type = et_Pragma"),
+       false},
+      {"a line position that names none", Replace(base, "lp_Not_Last", "lp_Middle"), false},
+      {"a same-line condition that names none", Replace(base, "sl_Both", "sl_Neither"), false},
+      {"a malformed backslash in a value condition", Replace(base, "Previous Value = \\* then", "Previous Value = \\x then"),
+       false},
+      {"a backslash ending a value condition's pattern", Replace(base, "Previous Value = \\* then", "Previous Value = then \\"),
+       false},
+      {"a section exit without its section",
+       Replace(base, "ra_Exit_While_Section\r\n          Rule Action Parm = 0\r\n          Stop if successful = TRUE\r\n"
+                     "          Rule Block = Item( 1 )\r\n",
+               "ra_Exit_While_Section\r\n          Rule Action Parm = 0\r\n          Stop if successful = TRUE\r\n"),
+       false},
+      {"Dispatch Again on an action that is no section action", Replace(base, "ra_Exit_While_Section", "ra_Line_After"),
+       false},
+      {"Before Comments on an action that puts no marker before", Replace(base, "ra_Align_End_Before", "ra_Space_After"),
+       false},
+      {"ra_Case with a form it does not know", Replace(base, "Rule Action Parm = 3", "Rule Action Parm = 4"), false},
+      {"the rule language 3", Replace(base, "Rule Language = 2", "Rule Language = 3"), false},
   };
   for (const tEditCase& c : cases) {
     SCOPED_TRACE(c.name);
