@@ -305,6 +305,19 @@ size_t NarrowAscii(StringView text, char* to) {
 
 }  // namespace
 
+bool IsCp1252Source(std::string_view bytes) { return !HasUnicodeMark(bytes); }
+
+std::string EncodeCp1252(StringView text) {
+  std::string bytes(text.size(), '\0');
+  size_t i = 0;
+  while ((i += NarrowAscii(text.substr(i), bytes.data() + i)) < text.size()) {
+    const int b = Cp1252Byte(text[i]);
+    if (b < 0) throw TalvexError("A character has no Windows-1252 byte");
+    bytes[i++] = static_cast<char>(b);
+  }
+  return bytes;
+}
+
 LineEncoder::LineEncoder(bool keepUtf8, std::string_view lineEnd) : utf8_(keepUtf8), lineEnd_(lineEnd) {
   if (utf8_) Piece(3) += "\xEF\xBB\xBF";
 }
