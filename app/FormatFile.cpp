@@ -97,11 +97,19 @@ String SourceText(std::string_view bytes) {
   }
 }
 
-// The bytes of a text run through the file's rules, in pieces.
-std::vector<std::string> Formatted(const tFileJob& job, std::string_view bytes, const tRunContext& context) {
+// The bytes of a text run through the file's rules, in pieces. With `held`, the source's bytes
+// (which `bytes` views) are not kept while the rules run where the text gives them back exactly:
+// a Windows-1252 source is its text, byte for character, so its bytes are let go once decoded
+// and made again from the text at the end. The token list is largest when the rules are done, and
+// the bytes would otherwise sit beside it. After a failure `held` may be empty.
+std::vector<std::string> Formatted(const tFileJob& job, std::string_view bytes, const tRunContext& context,
+                                   std::string* held = nullptr) {
   String text = SourceText(bytes);
   textfile::LineEncoder encoder(textfile::HasUtf8Mark(bytes), textfile::LineEndOf(StringView(text)));
+  const bool remake = held != nullptr && textfile::IsCp1252Source(bytes);
+  if (remake) std::string().swap(*held);  // `bytes` is not read from here on
   BeautifyText(*job.Rules->Table, text, [&](StringView line) { encoder.Add(line); }, context);
+  if (remake) *held = textfile::EncodeCp1252(text);
   return encoder.Finish();
 }
 
@@ -268,7 +276,7 @@ tFileOutcome FormatFile(const tFileJob& job, const tFileSettings& settings, tRep
   tFileOutcome outcome;
   const std::string& name = job.Path == "-" && !job.StandsFor.empty() ? job.StandsFor : job.Path;
   try {
-    const std::string bytes = job.Path == "-" ? ReadStandardInput() : textfile::ReadBytes(FromUtf8(job.Path));
+    std::string bytes = job.Path == "-" ? ReadStandardInput() : textfile::ReadBytes(FromUtf8(job.Path));
     outcome.Bytes = bytes.size();
     if (job.Rules == nullptr || !job.Rules->Table) {  // its rule file's error is told once, elsewhere
       outcome.Failed = true;
@@ -280,7 +288,7 @@ tFileOutcome FormatFile(const tFileJob& job, const tFileSettings& settings, tRep
     std::optional<capitalise::tPrivateListFile> privateList;
     if (settings.Mode == tMode::Write)
       context.KeepPrivateList = [&](capitalise::tPrivateListFile list) { privateList = std::move(list); };
-    std::vector<std::string> result = Formatted(job, bytes, context);
+    std::vector<std::string> result = Formatted(job, bytes, context, &bytes);
     KeepRegions(bytes, result);
     outcome.Changed = !SameBytes(result, bytes);
     if (outcome.Changed && settings.Verify) {

@@ -290,9 +290,16 @@ namespace {
 size_t NarrowAscii(StringView text, char* to) {
   size_t i = 0;
 #if defined(__SSE2__)
-  // Eight characters at a time while all are ASCII.
+  // Sixteen, then eight characters at a time while all are ASCII.
   const __m128i zero = _mm_setzero_si128();
   const __m128i beyondAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8));
+    const __m128i both = _mm_or_si128(low, high);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(both, beyondAscii), zero)) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
+  }
   for (; i + 8 <= text.size(); i += 8) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, beyondAscii), zero)) != 0xFFFF) break;
@@ -304,6 +311,19 @@ size_t NarrowAscii(StringView text, char* to) {
 }
 
 }  // namespace
+
+bool IsCp1252Source(std::string_view bytes) { return !HasUnicodeMark(bytes); }
+
+std::string EncodeCp1252(StringView text) {
+  std::string bytes(text.size(), '\0');
+  size_t i = 0;
+  while ((i += NarrowAscii(text.substr(i), bytes.data() + i)) < text.size()) {
+    const int b = Cp1252Byte(text[i]);
+    if (b < 0) throw TalvexError("A character has no Windows-1252 byte");
+    bytes[i++] = static_cast<char>(b);
+  }
+  return bytes;
+}
 
 LineEncoder::LineEncoder(bool keepUtf8, std::string_view lineEnd) : utf8_(keepUtf8), lineEnd_(lineEnd) {
   if (utf8_) Piece(3) += "\xEF\xBB\xBF";

@@ -46,6 +46,13 @@ StringList SplitLines(StringView text);
 /// from 0 at the start of the file, mark included, as a hex dump shows it. Rule files and word
 /// lists keep the lenient DecodeBytes: a stray byte there costs a word, not a source.
 String DecodeSource(std::string_view bytes);
+/// Whether DecodeSource reads the bytes as Windows-1252 (they have no byte-order mark). Such a
+/// text is its bytes again through EncodeCp1252, so a caller may drop the bytes while it holds
+/// the text.
+bool IsCp1252Source(std::string_view bytes);
+/// The Windows-1252 bytes of a text, one byte per character and no line end changed: the bytes
+/// DecodeSource read it from. Throws TalvexError for a character the code page lacks.
+std::string EncodeCp1252(StringView text);
 /// DecodeBytes then SplitLines, without holding the whole decoded text beside the lines.
 StringList DecodeLines(std::string_view bytes);
 /// Windows-1252, or UTF-8 with a byte-order mark when keepUtf8 is set or a character needs it.

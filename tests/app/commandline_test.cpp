@@ -27,6 +27,8 @@ TEST(CommandLine, ReformatsInPlaceKeepingTheLineEndsAndTheOldBytesInTheBackup) {
       {"CR", "unit Unit1;\r  begin\rend.", "unit Unit1;\rbegin\rend.\r"},
       {"the first line end decides", "  a\r\n  b\n c\r", "a\r\nb\r\nc\r\n"},
       {"no line end at all: LF", "   x", "x\n"},
+      {"Windows-1252 beyond ASCII", "  s := '\x80\x81\x8D\x8F\x90\x9D\xA0\xE9\xFF';\r\n",
+       "s := '\x80\x81\x8D\x8F\x90\x9D\xA0\xE9\xFF';\r\n"},
   };
   for (const Case& c : cases) {
     TempFolder folder;

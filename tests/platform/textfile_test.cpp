@@ -125,6 +125,18 @@ TEST(TextFile, EveryByteRoundTripsThroughWindows1252) {
   EXPECT_EQ(textfile::EncodeLines(lines), all + "\r\n");
 }
 
+TEST(TextFile, AWindows1252SourceIsItsBytesAgainCharacterForByte) {
+  std::string all;  // every byte but NUL, line ends included, twice, and past the 8-character blocks
+  for (int round = 0; round < 2; ++round)
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  ASSERT_TRUE(textfile::IsCp1252Source(all));
+  EXPECT_EQ(textfile::EncodeCp1252(textfile::DecodeSource(all)), all);
+  EXPECT_EQ(textfile::EncodeCp1252(u""), "");
+  for (const char* marked : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+    EXPECT_FALSE(textfile::IsCp1252Source(marked)) << marked;
+  EXPECT_THROW(textfile::EncodeCp1252(u"abcdefghij\u0100"), TalvexError);
+}
+
 TEST(TextFile, EncodesWithCrLfAndFallsBackToUtf8) {
   EXPECT_EQ(textfile::EncodeLines({}), "");
   EXPECT_EQ(textfile::EncodeLines({u"a", u"", u"\u00E9\u20AC"}), "a\r\n\r\n\xE9\x80\r\n");
