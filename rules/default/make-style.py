@@ -18,11 +18,14 @@ it replaces comes back), or drop everything down to the unit level (`Root`).
 * Every other section ends with catch-all rules that stop every text token and line end, so a
   token is never seen by two states, and `Root` (the base section) acts only when it is alone.
 * A state that ends on a token that belongs to the state below it (a section keyword ending a
-  `var` section, say) leaves its level and carries out, in the same rules, what the state below
-  would have done with the token: the generator copies those rules (`redispatch`).
-* Statements inside `if`/`for`/`while`/`with`/`on` bodies nest without `begin`; one `;` ends all
-  of them. Such a chain of statements is counted in levels 1..MAX_CHAIN: the sections of level k
-  leave k levels at the `;` that ends the chain.
+  `var` section, say) leaves its level and hands the token on (`Dispatch Again`): the state below
+  then does with it what it does with its own tokens (`pass_on`). Where the state below must act
+  otherwise than it would on its own (no line break before `procedure` after `class`), the
+  generator copies its rules instead (`redispatch`).
+* Statements inside `if`/`for`/`while`/`with`/`on` bodies nest without `begin`, to any depth, one
+  stack entry per body. A `;`, `end`, `until`, `except` or `finally` leaves the body and hands the
+  token on, so one `;` ends all of them; an `else` is passed on by every body but the then-part
+  of an `if` without an else yet, which takes it.
 * Spacing comes first in every rule group, then line breaks, then indent markers and section
   actions (a marker in front of a token hides the white space before it from a later space
   action). A token gets at most one indent marker behind it.
@@ -32,7 +35,6 @@ from __future__ import annotations
 import os
 from dataclasses import dataclass, field, replace
 
-MAX_CHAIN = 3  # levels of nested single-statement bodies told apart; deeper ones are plain text
 MAX_BLANK_LINES = 2  # longer runs of blank lines are cut to this many
 
 TYPE_IDS = {
@@ -56,12 +58,16 @@ class H:
     la: int = 0
     ops: tuple = ()
     go_on: bool = False  # the last rule does not stop: the section's later rules act as well
+    again: bool = False  # after the last op (a section action), the token is dispatched again
 
 
 def then(a: H, b: H) -> H:
     """a, then b on the same token."""
+    if a.again and b != H():
+        raise ValueError(f'nothing can follow a dispatch again: {a} then {b}')
     return H(sb=b.sb if b.sb is not None else a.sb, sa=b.sa if b.sa is not None else a.sa,
-             lb=max(a.lb, b.lb), la=max(a.la, b.la), ops=a.ops + b.ops, go_on=b.go_on)
+             lb=max(a.lb, b.lb), la=max(a.la, b.la), ops=a.ops + b.ops, go_on=b.go_on,
+             again=a.again or b.again)
 
 
 def h(sb=None, sa=None, lb=0, la=0, *ops) -> H:
@@ -70,6 +76,11 @@ def h(sb=None, sa=None, lb=0, la=0, *ops) -> H:
 
 def ops(*o) -> H:
     return H(ops=tuple(o))
+
+
+def pass_on(*o) -> H:
+    """The section actions o, then the token goes to the new top section as if it had just come."""
+    return H(ops=tuple(o), again=True)
 
 
 STOP = H()
@@ -229,24 +240,16 @@ def add_spacing(sec: Section, spacing):
 
 
 # --- the states ---------------------------------------------------------------------------------
-def level_names(k):
-    return dict(head=f'Head {k}', then=f'Then {k}', els=f'Else {k}', do=f'Do {k}',
-                thenbody=f'Then Body {k}', body=f'Body {k}')
-
-
 def build():
     # Sections are created first (so rules can name them), then filled parents first.
     for n in ['Global', 'Root', 'Unit Prefix', 'Uses', 'Declarations', 'Declaration Names', 'Declaration',
               'Routine Type',
               'Heading', 'Property', 'Type Head', 'Class Of', 'Helper For', 'Type Body',
               'Member Prefix', 'Variant', 'Variant Labels', 'Declaration Brackets',
-              'Expression Brackets', 'Statements', 'Repeat End', 'Case', 'Case Labels', 'Asm',
-              'Underscore', 'After Operator']:
+              'Expression Brackets', 'Statements', 'Case', 'Case Labels', 'Asm',
+              'Underscore', 'After Operator', 'Head', 'Then', 'Else', 'Do', 'Then Body', 'Body',
+              'Branch']:
         section(n)
-    for k in range(1, MAX_CHAIN + 1):
-        for n in level_names(k).values():
-            section(n)
-    section('Branch')
     S = SECTIONS
 
     # Unit level: the global section. It acts when the stack is empty or holds only "Root", a
@@ -281,7 +284,7 @@ def build():
 
     def reset(sec: Section, words):
         for w in words.split():
-            sec.add('name', w, redispatch(ops(into), unit, 'name', w))
+            sec.add('name', w, pass_on(into))
 
     uprefix = S['Unit Prefix']  # after "class" or "generic" at unit level
     uprefix.add('nl', '*', NL)
@@ -461,7 +464,7 @@ def build():
     # Statement lists: begin..end, try..except/finally..end, repeat..until, the else part of a
     # case, initialization and finalization.
     list_else = h(None, None, 1, 0, ('change', 'Statements'), ('inda', 1))
-    list_until = h(None, None, 1, 0, ('change', 'Body 1'), ('inda', 1))
+    list_until = h(None, None, 1, 0, ('change', 'Body'), ('inda', 1))
 
     def simple_start(sec: Section, pre: H):
         """Any other token starts a simple statement; only brackets need more than pre."""
@@ -483,10 +486,10 @@ def build():
     for typ in TEXT_TYPES:  # every other token starts a statement on a line of its own
         stmts.add(typ, '*', replace(h(lb=1), go_on=True))
     stmts.words('begin try repeat', ops(('enter', 'Statements'), ('inda', 1)))
-    stmts.words(CHAIN_STATEMENTS + ' on', ops(('enter', 'Head 1'), ('inda', 1)))
+    stmts.words(CHAIN_STATEMENTS + ' on', ops(('enter', 'Head'), ('inda', 1)))
     stmts.words('case', ops(('enter', 'Case'), ('inda', 1)))
     stmts.words('asm', ops(('enter', 'Asm'), ('inda', 1)))
-    simple_start(stmts, ops(('enter', 'Body 1'), ('inda', 1)))
+    simple_start(stmts, ops(('enter', 'Body'), ('inda', 1)))
     stmts.finish()
 
     def add_expression(sec: Section):
@@ -496,76 +499,62 @@ def build():
         sec.add('cb', '*', h(0))
         add_spacing(sec, EXPR_SPACING)
 
-    def add_terminators(sec: Section, k: int, own_else: bool):
-        """The tokens that end a chain of statement bodies at level k."""
-        sec.add('other', ';', h(0, None, 0, 1, ('exit', k)))
-        sec.words('end', h(None, None, 1, 0, ('exit', k + 1)))
+    leave = pass_on(('exit', 1))
+
+    def add_terminators(sec: Section, own_else: bool):
+        """The tokens that end an unbraced body: it is left, and the token goes to the state
+        below (the body around it, or the statement list). The then-part of an if takes its
+        else; every other body ends before it."""
+        sec.words('end until except finally otherwise', leave)
+        sec.add('other', ';', leave)
         if own_else:
-            sec.words('else', h(None, None, 1, 0, ('change', f'Else {k}'), ('inda', 1)))
-        elif k == 1:
-            sec.words('else otherwise', then(ops(('exit', 1)), list_else))
+            sec.words('else', h(None, None, 1, 0, ('change', 'Else'), ('inda', 1)))
         else:
-            sec.words('else', h(None, None, 1, 0, ('exit', 1), ('change', f'Else {k - 1}'), ('inda', 1)))
-        sec.words('until', then(ops(('exit', k)), list_until))
-        sec.words('except finally', then(ops(('exit', k)), list_else))
-        if k == 1:
-            reset(sec, RESET_IN_CODE)
+            sec.words('else', leave)
+        reset(sec, RESET_IN_CODE)
 
-    for k in range(1, MAX_CHAIN + 1):
-        n = level_names(k)
-        for name, own_else in ((n['thenbody'], True), (n['body'], False)):
-            sec = S[name]
-            sec.add('nl', '*', NL)
-            add_terminators(sec, k, own_else)
-            sec.add('other', ':', h(0, 1))  # a label
-            add_expression(sec)
-            sec.finish()
+    for name, own_else in (('Then Body', True), ('Body', False)):
+        sec = S[name]
+        sec.add('nl', '*', NL)
+        add_terminators(sec, own_else)
+        sec.add('other', ':', h(0, 1))  # a label
+        add_expression(sec)
+        sec.finish()
 
-        head = S[n['head']]
-        head.add('nl', '*', NL)
-        head.words('then', h(1, None, 0, 0, ('change', n['then']), ('inda', 1)))
-        head.words('do', h(1, None, 0, 0, ('change', n['do']), ('inda', 1)))
-        head.add('other', ';', h(0, None, 0, 1, ('exit', k)))
-        head.words('end', h(None, None, 1, 0, ('exit', k + 1)))
-        if k == 1:
-            reset(head, RESET_IN_CODE)
-        head.add('other', ':', h(0, 1))  # on E: Exception do
-        add_expression(head)
-        head.finish()
+    head = S['Head']  # if, while, for, with, on: up to then or do
+    head.add('nl', '*', NL)
+    head.words('then', h(1, None, 0, 0, ('change', 'Then'), ('inda', 1)))
+    head.words('do', h(1, None, 0, 0, ('change', 'Do'), ('inda', 1)))
+    add_terminators(head, False)
+    head.add('other', ':', h(0, 1))  # on E: Exception do
+    add_expression(head)
+    head.finish()
 
-    def start_state(sec: Section, k: int, kind: str):
+    def start_state(sec: Section, kind: str):
         """The first token of a body (after then, else, do or a case label)."""
-        n = level_names(k)
-        body_name = n['thenbody'] if kind == 'then' else n['body']
+        body_name = 'Then Body' if kind == 'then' else 'Body'
         br = kind == 'branch'
         sec.add('nl', '*', NL)
-        add_terminators(sec, k, kind == 'then')
+        add_terminators(sec, kind == 'then')
         if kind == 'else':
-            sec.words('if', ops(('change', n['head']), ('inda', 1)))  # else if
+            sec.words('if', ops(('change', 'Head'), ('inda', 1)))  # else if
         # Every other token starts the body: its line, its indent; then what the token opens.
         for typ in TEXT_TYPES:
             sec.add(typ, '*', replace(h(None, None, 0 if br else 1, 0, ('change', body_name), ('indb', 1)),
                                       go_on=True))
         sec.words('begin', h(None, None, 1, 0, *(() if br else (('indb', -1),)),
                              ('enter', 'Statements'), ('inda', 1)))
-        if k < MAX_CHAIN:  # deeper chains are written as plain statements
-            sec.words(CHAIN_STATEMENTS, h(None, None, 1, 0, ('enter', f'Head {k + 1}'), ('inda', 1)))
+        sec.words(CHAIN_STATEMENTS, h(None, None, 1, 0, ('enter', 'Head'), ('inda', 1)))
         sec.words('case', h(None, None, 1, 0, ('enter', 'Case'), ('inda', 1)))
-        sec.words('try', h(None, None, 1, 0, ('enter', 'Statements'), ('inda', 1)))
+        sec.words('try repeat', h(None, None, 1, 0, ('enter', 'Statements'), ('inda', 1)))
         sec.words('asm', h(None, None, 1, 0, ('enter', 'Asm'), ('inda', 1)))
-        # "repeat ... until x;" ends the whole chain at its ";": leave the chain now, and keep
-        # its indent in "Repeat End" until the line end after that ";".
-        sec.words('repeat', h(None, None, 1, 0, ('exit', k), ('enter', 'Repeat End'), ('indb', k),
-                              ('enter', 'Statements'), ('inda', 1)))
         simple_start(sec, ops(('inda', 1)))
         sec.finish()
 
-    for k in range(1, MAX_CHAIN + 1):
-        n = level_names(k)
-        start_state(S[n['then']], k, 'then')
-        start_state(S[n['els']], k, 'else')
-        start_state(S[n['do']], k, 'do')
-    start_state(S['Branch'], 1, 'branch')
+    start_state(S['Then'], 'then')
+    start_state(S['Else'], 'else')
+    start_state(S['Do'], 'do')
+    start_state(S['Branch'], 'branch')
 
     case = S['Case']
     case.add('nl', '*', NL)
@@ -592,11 +581,6 @@ def build():
     reset(xb, RESET_IN_CODE)
     add_spacing(xb, EXPR_SPACING)
     xb.finish()
-
-    rend = S['Repeat End']
-    rend.add('nl', '*', then(NL, ops(('exit', 1))))
-    for typ in TEXT_TYPES:
-        rend.add(typ, '*', ops(('exit', 1)))
 
     under = S['Underscore']  # after a leading "_": the rest of the name
     under.add('other', '_', STOP)
@@ -628,6 +612,7 @@ ACTIONS = {'enter': 'ra_Enter_Subsection', 'change': 'ra_Change_Subsection',
 
 # The actions that put an indent before the token: with "Before Comments" the comments on lines of
 # their own that lead up to the token take its indent ("end" and what follows a section).
+AGAIN_ACTIONS = {'ra_Enter_Subsection', 'ra_Change_Subsection', 'ra_Change_Section', 'ra_Exit_Subsection'}
 BEFORE_COMMENTS = {'ra_Change_Indent_Before', 'ra_Change_Section', 'ra_Change_Subsection', 'ra_Exit_Subsection'}
 
 
@@ -668,6 +653,8 @@ def actions_of(hd: H):
             acts.append((ACTIONS[kind], arg, None))
     if not acts:
         acts.append(('ra_None', 0, None))
+    if hd.again and acts[-1][0] not in AGAIN_ACTIONS:
+        raise ValueError(f'a dispatch again needs a section action last: {hd}')
     return acts
 
 
@@ -734,19 +721,22 @@ def write_tvx(path: str):
             if typ == 'nl':  # runs of blank lines shrink to MAX_BLANK_LINES
                 acts.insert(0, ('ra_Max_Blank_Lines', MAX_BLANK_LINES, None))
             for j, (act, parm, target) in enumerate(acts):
-                rules.append((TYPE_IDS[typ], value, act, parm, j == len(acts) - 1 and not hd.go_on,
-                              target))
+                last = j == len(acts) - 1
+                rules.append((TYPE_IDS[typ], value, act, parm, last and not hd.go_on, target,
+                              last and hd.again))
         total += len(rules)
         out += [f'    Object Item( {i} )', f'      Name = {n}',
                 f'      Unit Indent = {2 if i == 0 else 0}', '      ObjectArray Rules',
                 f'        Max = {len(rules) - 1}']
-        for j, (typ, value, act, parm, stop, target) in enumerate(rules):
+        for j, (typ, value, act, parm, stop, target, again) in enumerate(rules):
             out += [f'        Object Item( {j} )', f'          Rule Type = {typ}',
                     f'          Rule Value = {value}', f'          Rule Action = {act}',
                     f'          Rule Action Parm = {parm}',
                     f'          Stop if successful = {"TRUE" if stop else "FALSE"}']
             if target is not None:
                 out.append(f'          Rule Block = Item( {index[target]} )')
+            if again:
+                out.append('          Dispatch Again = TRUE')
             if act in BEFORE_COMMENTS:
                 out.append('          Before Comments = TRUE')
             out.append('        End Object')
