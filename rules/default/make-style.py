@@ -84,6 +84,7 @@ def pass_on(*o) -> H:
 
 
 STOP = H()
+
 NL = H(sb=0)
 
 
@@ -244,13 +245,15 @@ def build():
     # Sections are created first (so rules can name them), then filled parents first.
     for n in ['Global', 'Root', 'Unit Prefix', 'Uses', 'Declarations', 'Declaration Names', 'Declaration',
               'Routine Type',
-              'Heading', 'Property', 'Type Head', 'Class Of', 'Helper For', 'Type Body',
+              'Heading', 'Interface Part', 'Routine Heading', 'Routine', 'No Body', 'Locals', 'Nested',
+              'Property', 'Type Head', 'Class Of', 'Helper For', 'Type Body',
               'Member Prefix', 'Variant', 'Variant Labels', 'Declaration Brackets',
               'Expression Brackets', 'Statements', 'Case', 'Case Labels', 'Asm',
               'Underscore', 'After Operator', 'Head', 'Then', 'Else', 'Do', 'Then Body', 'Body',
               'Branch']:
         section(n)
     S = SECTIONS
+    leave = pass_on(('exit', 1))  # the state ends before the token, which goes to the one below
 
     # Unit level: the global section. It acts when the stack is empty or holds only "Root", a
     # section without rules; every construct is entered above a fresh "Root", and going back to
@@ -261,10 +264,11 @@ def build():
     unit.add('other', ';', h(0))
     unit.words('unit program library package', h(lb=1))
     unit.words('uses contains requires', h(None, None, 1, 1, into, ('enter', 'Uses'), ('inda', 1)))
-    unit.words('interface implementation', h(None, None, 1, 0, into))
+    unit.words('interface', h(None, None, 1, 0, ('section', 'Interface Part')))
+    unit.words('implementation', h(None, None, 1, 0, into))
     unit.words('initialization finalization', h(None, None, 1, 0, into, ('enter', 'Statements'), ('inda', 1)))
     unit.words(DECL_SECTIONS, h(None, None, 1, 0, into, ('enter', 'Declarations'), ('inda', 1)))
-    unit.words(ROUTINES, h(None, None, 1, 0, into, ('enter', 'Heading'), ('inda', 1)))
+    unit.words(ROUTINES, h(None, None, 1, 0, into, ('enter', 'Routine Heading'), ('inda', 1)))
     unit.words('class generic', h(None, None, 1, 0, into, ('enter', 'Unit Prefix')))
     unit.words('property', h(None, None, 1, 0, into, ('enter', 'Property'), ('inda', 1)))
     unit.words('begin', h(None, None, 1, 0, into, ('enter', 'Statements'), ('inda', 1)))
@@ -306,8 +310,11 @@ def build():
     decls = S['Declarations']
     decls.add('nl', '*', NL)
     decls.add('other', ';', h(0))
-    reset(decls, DECL_SECTIONS + ' ' + ROUTINES + ' uses begin asm end interface implementation '
-          'initialization finalization class property')
+    # What ends a declaration section goes to the state below: the unit level, the interface
+    # part or the declarations of a routine.
+    for w in (DECL_SECTIONS + ' ' + ROUTINES + ' uses begin asm class property').split():
+        decls.add('name', w, leave)
+    reset(decls, 'end interface implementation initialization finalization')
     decls.words(DIRECTIVES, ops(('enter', 'Declaration')))
     decls.add('name', '*', h(None, None, 1, 0, ('enter', 'Declaration Names')))
     decls.add('other', ['_', '&'], h(None, None, 1, 0, ('enter', 'Declaration Names')))
@@ -350,14 +357,69 @@ def build():
     add_spacing(rtype, DECL_SPACING)
     rtype.finish()
 
-    heading = S['Heading']
-    heading.add('nl', '*', NL)
-    heading.add('other', ';', h(0, None, 0, 0, ('exit', 1)))
-    heading.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
-    heading.add('cb', '*', h(0))
-    reset(heading, RESET_IN_DECL)
-    add_spacing(heading, DECL_SPACING)
-    heading.finish()
+    # Routine headings. In a class or the interface part a heading has no body ("Heading"); at
+    # the unit level or among a routine's declarations ("Routine Heading") it has one, unless a
+    # directive says forward or external, or another heading follows at once (a fragment of
+    # headings for an interface part).
+    def heading_rules(sec: Section, semicolon: H):
+        sec.add('nl', '*', NL)
+        sec.add('other', ';', semicolon)
+        sec.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+        sec.add('cb', '*', h(0))
+        reset(sec, RESET_IN_DECL)
+        add_spacing(sec, DECL_SPACING)
+        sec.finish()
+
+    heading_rules(S['Heading'], h(0, None, 0, 0, ('exit', 1)))
+    heading_rules(S['Routine Heading'], h(0, None, 0, 0, ('change', 'Routine')))
+
+    # The interface part: routine headings without bodies; the rest as at the unit level.
+    ipart = S['Interface Part']
+    here = ('section', 'Interface Part')
+    ipart.words('uses', h(None, None, 1, 1, here, ('enter', 'Uses'), ('inda', 1)))
+    ipart.words(DECL_SECTIONS, h(None, None, 1, 0, here, ('enter', 'Declarations'), ('inda', 1)))
+    ipart.words(ROUTINES, h(None, None, 1, 0, here, ('enter', 'Heading'), ('inda', 1)))
+
+    # After a heading's ";": its directives, then the routine's declarations and body ("Locals").
+    routine = S['Routine']
+    routine.add('nl', '*', NL)
+    routine.add('other', ';', h(0))
+    routine.words('forward external', ops(('change', 'No Body')))
+    routine.words(DIRECTIVES, STOP)
+    routine.add('str', '*', STOP)
+    routine.add('ob', '[', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    routine.words(ROUTINES, leave)
+    reset(routine, RESET_IN_DECL + ' end interface')
+    for typ in TEXT_TYPES:
+        routine.add(typ, '*', pass_on(('change', 'Locals')))
+
+    nobody = S['No Body']  # forward or external: the directives up to the next declaration
+    nobody.add('nl', '*', NL)
+    nobody.add('other', ';', h(0))
+    nobody.words(DIRECTIVES, STOP)
+    nobody.add('str', '*', STOP)
+    nobody.add('ob', '[', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    for typ in TEXT_TYPES:
+        nobody.add(typ, '*', leave)
+
+    # A routine's declarations and its block; a nested routine is one unit deeper ("Nested"
+    # keeps the routine's own indent for what follows the nested ones).
+    local = S['Locals']
+    local.add('nl', '*', NL)
+    local.add('other', ';', h(0, None, 0, 0, ('exit', 1)))
+    local.words(DECL_SECTIONS, h(None, None, 1, 0, ('enter', 'Declarations'), ('inda', 1)))
+    local.words(ROUTINES, h(None, None, 1, 0, ('enter', 'Nested'), ('indb', 1), ('enter', 'Routine Heading'),
+                            ('inda', 1)))
+    local.words('begin', h(None, None, 1, 0, ('enter', 'Statements'), ('inda', 1)))
+    local.words('asm', h(None, None, 1, 0, ('enter', 'Asm'), ('inda', 1)))
+    reset(local, RESET_IN_DECL + ' end interface')
+    local.finish()
+
+    nested = S['Nested']
+    nested.add('nl', '*', NL)
+    nested.words(ROUTINES, h(None, None, 1, 0, ('enter', 'Routine Heading'), ('inda', 1)))
+    for typ in TEXT_TYPES:
+        nested.add(typ, '*', leave)
 
     prop = S['Property']
     prop.add('nl', '*', NL)
@@ -498,8 +560,6 @@ def build():
         sec.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Expression Brackets')))
         sec.add('cb', '*', h(0))
         add_spacing(sec, EXPR_SPACING)
-
-    leave = pass_on(('exit', 1))
 
     def add_terminators(sec: Section, own_else: bool):
         """The tokens that end an unbraced body: it is left, and the token goes to the state
