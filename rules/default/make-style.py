@@ -59,6 +59,8 @@ class H:
     ops: tuple = ()
     go_on: bool = False  # the last rule does not stop: the section's later rules act as well
     again: bool = False  # after the last op (a section action), the token is dispatched again
+    cond: tuple = ()  # conditions on the neighbours, (property, value) pairs, for every rule
+    keep_comment: bool = False  # the line break before leaves a comment that trails the token before
 
 
 def then(a: H, b: H) -> H:
@@ -67,7 +69,8 @@ def then(a: H, b: H) -> H:
         raise ValueError(f'nothing can follow a dispatch again: {a} then {b}')
     return H(sb=b.sb if b.sb is not None else a.sb, sa=b.sa if b.sa is not None else a.sa,
              lb=max(a.lb, b.lb), la=max(a.la, b.la), ops=a.ops + b.ops, go_on=b.go_on,
-             again=a.again or b.again)
+             again=a.again or b.again, cond=a.cond + b.cond,
+             keep_comment=b.keep_comment if b.lb else a.keep_comment)
 
 
 def h(sb=None, sa=None, lb=0, la=0, *ops) -> H:
@@ -76,6 +79,17 @@ def h(sb=None, sa=None, lb=0, la=0, *ops) -> H:
 
 def ops(*o) -> H:
     return H(ops=tuple(o))
+
+
+def when(hd: H, **cond) -> H:
+    """hd, only where the neighbours meet cond (previous_value='then else', line_position=...)."""
+    return replace(hd, cond=hd.cond + tuple((k.replace('_', ' ').title(), v) for k, v in cond.items()))
+
+
+def breaking(hd: H) -> H:
+    """hd, whose line break before the token leaves a comment trailing the previous one on its
+    line: a declaration or statement moved to a line of its own does not take it along."""
+    return replace(hd, keep_comment=True)
 
 
 def pass_on(*o) -> H:
@@ -143,7 +157,7 @@ class Section:
     def handler_for(self, typ: str, text: str) -> H:
         acc = None
         for t, v, hd in self.entries:
-            if t == typ and matches(v, text):
+            if t == typ and not hd.cond and matches(v, text):
                 acc = hd if acc is None else then(acc, hd)
                 if not hd.go_on:
                     return acc
@@ -155,7 +169,7 @@ class Section:
         it, the name that follows is left alone ("_label" must not become "_" and "label")."""
         self.glue('other', '_', 'Underscore')
         for typ in ALL_TYPES:
-            if not any(t == typ and v == '*' and not hd.go_on for t, v, hd in self.entries):
+            if not any(t == typ and v == '*' and not hd.go_on and not hd.cond for t, v, hd in self.entries):
                 self.add(typ, '*', NL if typ == 'nl' else STOP)
         return self
 
@@ -192,8 +206,9 @@ def redispatch(pre: H, parent: Section, typ: str, value: str, drop_lb=False) -> 
 def shadowed(sec: Section, typ: str, value: str) -> bool:
     """Whether an earlier rule of sec already takes every token this value matches."""
     if '*' in value.replace('\\*', '') or '?' in value.replace('\\?', ''):
-        return any(t == typ and v == '*' and not hd.go_on for t, v, hd in sec.entries)
-    return any(t == typ and matches(v, literal(value)) and not hd.go_on for t, v, hd in sec.entries)
+        return any(t == typ and v == '*' and not hd.go_on and not hd.cond for t, v, hd in sec.entries)
+    return any(t == typ and matches(v, literal(value)) and not hd.go_on and not hd.cond
+               for t, v, hd in sec.entries)
 
 
 def fall_back(sec: Section, pre: H, parent: Section, types=TEXT_TYPES, drop_lb=False):
@@ -247,13 +262,14 @@ def build():
               'Routine Type',
               'Heading', 'Interface Part', 'Routine Heading', 'Routine', 'No Body', 'Locals', 'Nested',
               'Property', 'Type Head', 'Class Of', 'Helper For', 'Type Body',
-              'Member Prefix', 'Variant', 'Variant Labels', 'Declaration Brackets',
+              'Member Prefix', 'Variant', 'Variant Labels', 'Declaration Brackets', 'Parameters',
               'Expression Brackets', 'Statements', 'Case', 'Case Labels', 'Asm',
               'Underscore', 'After Operator', 'Head', 'Then', 'Else', 'Do', 'Then Body', 'Body',
               'Branch']:
         section(n)
     S = SECTIONS
     leave = pass_on(('exit', 1))  # the state ends before the token, which goes to the one below
+    parameters = when(h(None, 0, 0, 0, ('align',), ('enter', 'Parameters')), line_position='lp_Not_Last')
 
     # Unit level: the global section. It acts when the stack is empty or holds only "Root", a
     # section without rules; every construct is entered above a fresh "Root", and going back to
@@ -316,9 +332,9 @@ def build():
         decls.add('name', w, leave)
     reset(decls, 'end interface implementation initialization finalization')
     decls.words(DIRECTIVES, ops(('enter', 'Declaration')))
-    decls.add('name', '*', h(None, None, 1, 0, ('enter', 'Declaration Names')))
-    decls.add('other', ['_', '&'], h(None, None, 1, 0, ('enter', 'Declaration Names')))
-    decls.add('ob', '[', h(None, 0, 1, 0, ('enter', 'Declaration Brackets')))
+    decls.add('name', '*', breaking(h(None, None, 1, 0, ('enter', 'Declaration Names'))))
+    decls.add('other', ['_', '&'], breaking(h(None, None, 1, 0, ('enter', 'Declaration Names'))))
+    decls.add('ob', '[', breaking(h(None, 0, 1, 0, ('enter', 'Declaration Brackets'))))
     decls.finish()
 
     # The names a declaration declares, up to its ":" or "=": a list of names continues in line.
@@ -352,6 +368,7 @@ def build():
     rtype.add('nl', '*', NL)
     rtype.add('other', ';', h(0, None, 0, 0, ('exit', 2)))
     rtype.words('end', h(None, None, 1, 0, ('exit', 3)))
+    rtype.add('ob', '(', parameters)
     rtype.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
     rtype.add('cb', '*', h(0))
     add_spacing(rtype, DECL_SPACING)
@@ -364,6 +381,7 @@ def build():
     def heading_rules(sec: Section, semicolon: H):
         sec.add('nl', '*', NL)
         sec.add('other', ';', semicolon)
+        sec.add('ob', '(', parameters)
         sec.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
         sec.add('cb', '*', h(0))
         reset(sec, RESET_IN_DECL)
@@ -429,15 +447,24 @@ def build():
     add_spacing(prop, DECL_SPACING)
     prop.finish()
 
-    brackets = S['Declaration Brackets']
-    brackets.add('nl', '*', NL)
-    brackets.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
-    brackets.add('cb', '*', h(0, None, 0, 0, ('exit', 1)))
-    brackets.words('record', ops(('enter', 'Type Head'), ('inda', 1)))
-    brackets.words('case', h(None, None, 1, 0, ('enter', 'Variant'), ('inda', 1)))
-    reset(brackets, RESET_IN_DECL)
-    add_spacing(brackets, DECL_SPACING)
-    brackets.finish()
+    # Brackets in declarations. A parameter list that goes on after its "(" on the same line
+    # aligns its next lines under the column after the "(" ("Parameters"), and so do the
+    # brackets inside it: the end of an inner alignment gives back the outer one's column,
+    # which the indent of a section's exit would replace.
+    def bracket_rules(sec: Section, open_: H, close: H):
+        sec.add('nl', '*', NL)
+        sec.add('ob', '*', open_)
+        sec.add('cb', '*', close)
+        sec.words('record', ops(('enter', 'Type Head'), ('inda', 1)))
+        sec.words('case', h(None, None, 1, 0, ('enter', 'Variant'), ('inda', 1)))
+        reset(sec, RESET_IN_DECL)
+        add_spacing(sec, DECL_SPACING)
+        sec.finish()
+
+    bracket_rules(S['Declaration Brackets'], h(None, 0, 0, 0, ('enter', 'Declaration Brackets')),
+                  h(0, None, 0, 0, ('exit', 1)))
+    bracket_rules(S['Parameters'], h(None, 0, 0, 0, ('align',), ('enter', 'Parameters')),
+                  h(0, None, 0, 0, ('exit', 1), ('alignend',)))
 
     # Class, object, record and interface bodies -----------------------------------------------------
     body = S['Type Body']
@@ -451,7 +478,7 @@ def build():
         ('case', h(None, None, 1, 0, ('enter', 'Variant'), ('inda', 1))),
         ('end', h(None, None, 1, 0, ('exit', 1))),
     ]
-    field_start = h(None, None, 1, 0, ('enter', 'Declaration Names'))
+    field_start = breaking(h(None, None, 1, 0, ('enter', 'Declaration Names')))
     body.add('nl', '*', NL)
     body.add('other', ';', h(0))
     for words, hd in member_words:
@@ -546,7 +573,7 @@ def build():
     stmts.words('except finally else otherwise', list_else)
     reset(stmts, RESET_IN_CODE)
     for typ in TEXT_TYPES:  # every other token starts a statement on a line of its own
-        stmts.add(typ, '*', replace(h(lb=1), go_on=True))
+        stmts.add(typ, '*', replace(breaking(h(lb=1)), go_on=True))
     stmts.words('begin try repeat', ops(('enter', 'Statements'), ('inda', 1)))
     stmts.words(CHAIN_STATEMENTS + ' on', ops(('enter', 'Head'), ('inda', 1)))
     stmts.words('case', ops(('enter', 'Case'), ('inda', 1)))
@@ -664,6 +691,7 @@ def build():
 
 
 # --- writing the rule file ----------------------------------------------------------------------
+ALIGNMENT = {'align': 'ra_Align_After', 'alignend': 'ra_Align_End_Before'}
 STACK_COPIES = {'save': 'ra_Save_Sections', 'restore': 'ra_Restore_Sections', 'drop': 'ra_Drop_Sections'}
 ACTIONS = {'enter': 'ra_Enter_Subsection', 'change': 'ra_Change_Subsection',
            'section': 'ra_Change_Section', 'exit': 'ra_Exit_Subsection',
@@ -672,6 +700,7 @@ ACTIONS = {'enter': 'ra_Enter_Subsection', 'change': 'ra_Change_Subsection',
 
 # The actions that put an indent before the token: with "Before Comments" the comments on lines of
 # their own that lead up to the token take its indent ("end" and what follows a section).
+CONDITIONS = ['Previous Type', 'Previous Value', 'Next Type', 'Next Value', 'Line Position', 'Same Line']
 AGAIN_ACTIONS = {'ra_Enter_Subsection', 'ra_Change_Subsection', 'ra_Change_Section', 'ra_Exit_Subsection'}
 BEFORE_COMMENTS = {'ra_Change_Indent_Before', 'ra_Change_Section', 'ra_Change_Subsection', 'ra_Exit_Subsection'}
 
@@ -684,7 +713,7 @@ def actions_of(hd: H):
     if hd.sa is not None:
         acts.append(('ra_Space_After', hd.sa, None))
     if hd.lb:
-        acts.append(('ra_Line_Before', hd.lb, None))
+        acts.append(('ra_Break_Before' if hd.keep_comment else 'ra_Line_Before', hd.lb, None))
     if hd.la:
         acts.append(('ra_Line_After', hd.la, None))
     o = list(hd.ops)
@@ -701,6 +730,9 @@ def actions_of(hd: H):
     for op in merged:
         if op[0] in STACK_COPIES:
             acts.append((STACK_COPIES[op[0]], 0, None))
+            continue
+        if op[0] in ALIGNMENT:
+            acts.append((ALIGNMENT[op[0]], 0, None))
             continue
         kind, arg = op
         if kind in ('indb', 'inda') and arg == 0:
@@ -783,18 +815,20 @@ def write_tvx(path: str):
             for j, (act, parm, target) in enumerate(acts):
                 last = j == len(acts) - 1
                 rules.append((TYPE_IDS[typ], value, act, parm, last and not hd.go_on, target,
-                              last and hd.again))
+                              last and hd.again, hd.cond))
         total += len(rules)
         out += [f'    Object Item( {i} )', f'      Name = {n}',
                 f'      Unit Indent = {2 if i == 0 else 0}', '      ObjectArray Rules',
                 f'        Max = {len(rules) - 1}']
-        for j, (typ, value, act, parm, stop, target, again) in enumerate(rules):
+        for j, (typ, value, act, parm, stop, target, again, cond) in enumerate(rules):
             out += [f'        Object Item( {j} )', f'          Rule Type = {typ}',
                     f'          Rule Value = {value}', f'          Rule Action = {act}',
                     f'          Rule Action Parm = {parm}',
                     f'          Stop if successful = {"TRUE" if stop else "FALSE"}']
             if target is not None:
                 out.append(f'          Rule Block = Item( {index[target]} )')
+            for key in CONDITIONS:
+                out += [f'          {k} = {v}' for k, v in cond if k == key]
             if again:
                 out.append('          Dispatch Again = TRUE')
             if act in BEFORE_COMMENTS:
