@@ -36,6 +36,10 @@ import os
 from dataclasses import dataclass, field, replace
 
 MAX_BLANK_LINES = 2  # longer runs of blank lines are cut to this many
+# Whether a parameter list that goes on after its "(" aligns its next lines under the column after
+# the "(". Off: they take one more indent unit, as in most of Free Pascal's sources (on a quarter
+# of them aligning kept 30 such lines as written and changed 315 that were).
+ALIGN_PARAMETERS = False
 
 TYPE_IDS = {
     'nl': 'et_NewLine', 'str': 'et_Quoted_String', 'ob': 'et_Open_Bracket', 'cb': 'et_Close_Bracket',
@@ -262,14 +266,18 @@ def build():
               'Routine Type',
               'Heading', 'Interface Part', 'Routine Heading', 'Routine', 'No Body', 'Locals', 'Nested',
               'Property', 'Type Head', 'Class Of', 'Helper For', 'Type Body',
-              'Member Prefix', 'Variant', 'Variant Labels', 'Declaration Brackets', 'Parameters',
+              'Member Prefix', 'Variant', 'Variant Labels', 'Declaration Brackets',
               'Expression Brackets', 'Statements', 'Case', 'Case Labels', 'Asm',
               'Underscore', 'After Operator', 'Head', 'Then', 'Else', 'Do', 'Then Body', 'Body',
               'Branch']:
         section(n)
     S = SECTIONS
     leave = pass_on(('exit', 1))  # the state ends before the token, which goes to the one below
-    parameters = when(h(None, 0, 0, 0, ('align',), ('enter', 'Parameters')), line_position='lp_Not_Last')
+    if ALIGN_PARAMETERS:
+        section('Parameters')
+        parameters = when(h(None, 0, 0, 0, ('align',), ('enter', 'Parameters')), line_position='lp_Not_Last')
+    else:
+        parameters = h(None, 0, 0, 0, ('enter', 'Declaration Brackets'))
 
     # Unit level: the global section. It acts when the stack is empty or holds only "Root", a
     # section without rules; every construct is entered above a fresh "Root", and going back to
@@ -463,8 +471,9 @@ def build():
 
     bracket_rules(S['Declaration Brackets'], h(None, 0, 0, 0, ('enter', 'Declaration Brackets')),
                   h(0, None, 0, 0, ('exit', 1)))
-    bracket_rules(S['Parameters'], h(None, 0, 0, 0, ('align',), ('enter', 'Parameters')),
-                  h(0, None, 0, 0, ('exit', 1), ('alignend',)))
+    if ALIGN_PARAMETERS:
+        bracket_rules(S['Parameters'], h(None, 0, 0, 0, ('align',), ('enter', 'Parameters')),
+                      h(0, None, 0, 0, ('exit', 1), ('alignend',)))
 
     # Class, object, record and interface bodies -----------------------------------------------------
     body = S['Type Body']

@@ -42,12 +42,12 @@ var
   Shapes: TList;
 
 function NewShape(AKind: TShapeKind;
-                  ALeft, ATop: Integer): TShape;
+  ALeft, ATop: Integer): TShape;
 
 implementation
 
 function NewShape(AKind: TShapeKind;
-                  ALeft, ATop: Integer): TShape;
+  ALeft, ATop: Integer): TShape;
 begin
   Result := TShape.Create(AKind);
   Result.Left := ALeft;
