@@ -18,11 +18,14 @@ it replaces comes back), or drop everything down to the unit level (`Root`).
 * Every other section ends with catch-all rules that stop every text token and line end, so a
   token is never seen by two states, and `Root` (the base section) acts only when it is alone.
 * A state that ends on a token that belongs to the state below it (a section keyword ending a
-  `var` section, say) leaves its level and carries out, in the same rules, what the state below
-  would have done with the token: the generator copies those rules (`redispatch`).
-* Statements inside `if`/`for`/`while`/`with`/`on` bodies nest without `begin`; one `;` ends all
-  of them. Such a chain of statements is counted in levels 1..MAX_CHAIN: the sections of level k
-  leave k levels at the `;` that ends the chain.
+  `var` section, say) leaves its level and hands the token on (`Dispatch Again`): the state below
+  then does with it what it does with its own tokens (`pass_on`). Where the state below must act
+  otherwise than it would on its own (no line break before `procedure` after `class`), the
+  generator copies its rules instead (`redispatch`).
+* Statements inside `if`/`for`/`while`/`with`/`on` bodies nest without `begin`, to any depth, one
+  stack entry per body. A `;`, `end`, `until`, `except` or `finally` leaves the body and hands the
+  token on, so one `;` ends all of them; an `else` is passed on by every body but the then-part
+  of an `if` without an else yet, which takes it.
 * Spacing comes first in every rule group, then line breaks, then indent markers and section
   actions (a marker in front of a token hides the white space before it from a later space
   action). A token gets at most one indent marker behind it.
@@ -32,8 +35,11 @@ from __future__ import annotations
 import os
 from dataclasses import dataclass, field, replace
 
-MAX_CHAIN = 3  # levels of nested single-statement bodies told apart; deeper ones are plain text
 MAX_BLANK_LINES = 2  # longer runs of blank lines are cut to this many
+# Whether a parameter list that goes on after its "(" aligns its next lines under the column after
+# the "(". Off: they take one more indent unit, as in most of Free Pascal's sources (on a quarter
+# of them aligning kept 30 such lines as written and changed 315 that were).
+ALIGN_PARAMETERS = False
 
 TYPE_IDS = {
     'nl': 'et_NewLine', 'str': 'et_Quoted_String', 'ob': 'et_Open_Bracket', 'cb': 'et_Close_Bracket',
@@ -56,12 +62,19 @@ class H:
     la: int = 0
     ops: tuple = ()
     go_on: bool = False  # the last rule does not stop: the section's later rules act as well
+    again: bool = False  # after the last op (a section action), the token is dispatched again
+    cond: tuple = ()  # conditions on the neighbours, (property, value) pairs, for every rule
+    keep_comment: bool = False  # the line break before leaves a comment that trails the token before
 
 
 def then(a: H, b: H) -> H:
     """a, then b on the same token."""
+    if a.again and b != H():
+        raise ValueError(f'nothing can follow a dispatch again: {a} then {b}')
     return H(sb=b.sb if b.sb is not None else a.sb, sa=b.sa if b.sa is not None else a.sa,
-             lb=max(a.lb, b.lb), la=max(a.la, b.la), ops=a.ops + b.ops, go_on=b.go_on)
+             lb=max(a.lb, b.lb), la=max(a.la, b.la), ops=a.ops + b.ops, go_on=b.go_on,
+             again=a.again or b.again, cond=a.cond + b.cond,
+             keep_comment=b.keep_comment if b.lb else a.keep_comment)
 
 
 def h(sb=None, sa=None, lb=0, la=0, *ops) -> H:
@@ -72,7 +85,24 @@ def ops(*o) -> H:
     return H(ops=tuple(o))
 
 
+def when(hd: H, **cond) -> H:
+    """hd, only where the neighbours meet cond (previous_value='then else', line_position=...)."""
+    return replace(hd, cond=hd.cond + tuple((k.replace('_', ' ').title(), v) for k, v in cond.items()))
+
+
+def breaking(hd: H) -> H:
+    """hd, whose line break before the token leaves a comment trailing the previous one on its
+    line: a declaration or statement moved to a line of its own does not take it along."""
+    return replace(hd, keep_comment=True)
+
+
+def pass_on(*o) -> H:
+    """The section actions o, then the token goes to the new top section as if it had just come."""
+    return H(ops=tuple(o), again=True)
+
+
 STOP = H()
+
 NL = H(sb=0)
 
 
@@ -131,7 +161,7 @@ class Section:
     def handler_for(self, typ: str, text: str) -> H:
         acc = None
         for t, v, hd in self.entries:
-            if t == typ and matches(v, text):
+            if t == typ and not hd.cond and matches(v, text):
                 acc = hd if acc is None else then(acc, hd)
                 if not hd.go_on:
                     return acc
@@ -143,7 +173,7 @@ class Section:
         it, the name that follows is left alone ("_label" must not become "_" and "label")."""
         self.glue('other', '_', 'Underscore')
         for typ in ALL_TYPES:
-            if not any(t == typ and v == '*' and not hd.go_on for t, v, hd in self.entries):
+            if not any(t == typ and v == '*' and not hd.go_on and not hd.cond for t, v, hd in self.entries):
                 self.add(typ, '*', NL if typ == 'nl' else STOP)
         return self
 
@@ -180,8 +210,9 @@ def redispatch(pre: H, parent: Section, typ: str, value: str, drop_lb=False) -> 
 def shadowed(sec: Section, typ: str, value: str) -> bool:
     """Whether an earlier rule of sec already takes every token this value matches."""
     if '*' in value.replace('\\*', '') or '?' in value.replace('\\?', ''):
-        return any(t == typ and v == '*' and not hd.go_on for t, v, hd in sec.entries)
-    return any(t == typ and matches(v, literal(value)) and not hd.go_on for t, v, hd in sec.entries)
+        return any(t == typ and v == '*' and not hd.go_on and not hd.cond for t, v, hd in sec.entries)
+    return any(t == typ and matches(v, literal(value)) and not hd.go_on and not hd.cond
+               for t, v, hd in sec.entries)
 
 
 def fall_back(sec: Section, pre: H, parent: Section, types=TEXT_TYPES, drop_lb=False):
@@ -229,25 +260,24 @@ def add_spacing(sec: Section, spacing):
 
 
 # --- the states ---------------------------------------------------------------------------------
-def level_names(k):
-    return dict(head=f'Head {k}', then=f'Then {k}', els=f'Else {k}', do=f'Do {k}',
-                thenbody=f'Then Body {k}', body=f'Body {k}')
-
-
 def build():
     # Sections are created first (so rules can name them), then filled parents first.
     for n in ['Global', 'Root', 'Unit Prefix', 'Uses', 'Declarations', 'Declaration Names', 'Declaration',
               'Routine Type',
-              'Heading', 'Property', 'Type Head', 'Class Of', 'Helper For', 'Type Body',
+              'Heading', 'Interface Part', 'Routine Heading', 'Routine', 'No Body', 'Locals', 'Nested',
+              'Property', 'Type Head', 'Class Of', 'Helper For', 'Type Body',
               'Member Prefix', 'Variant', 'Variant Labels', 'Declaration Brackets',
-              'Expression Brackets', 'Statements', 'Repeat End', 'Case', 'Case Labels', 'Asm',
-              'Underscore', 'After Operator']:
+              'Expression Brackets', 'Statements', 'Case', 'Case Labels', 'Asm',
+              'Underscore', 'After Operator', 'Head', 'Then', 'Else', 'Do', 'Then Body', 'Body',
+              'Branch']:
         section(n)
-    for k in range(1, MAX_CHAIN + 1):
-        for n in level_names(k).values():
-            section(n)
-    section('Branch')
     S = SECTIONS
+    leave = pass_on(('exit', 1))  # the state ends before the token, which goes to the one below
+    if ALIGN_PARAMETERS:
+        section('Parameters')
+        parameters = when(h(None, 0, 0, 0, ('align',), ('enter', 'Parameters')), line_position='lp_Not_Last')
+    else:
+        parameters = h(None, 0, 0, 0, ('enter', 'Declaration Brackets'))
 
     # Unit level: the global section. It acts when the stack is empty or holds only "Root", a
     # section without rules; every construct is entered above a fresh "Root", and going back to
@@ -258,10 +288,11 @@ def build():
     unit.add('other', ';', h(0))
     unit.words('unit program library package', h(lb=1))
     unit.words('uses contains requires', h(None, None, 1, 1, into, ('enter', 'Uses'), ('inda', 1)))
-    unit.words('interface implementation', h(None, None, 1, 0, into))
+    unit.words('interface', h(None, None, 1, 0, ('section', 'Interface Part')))
+    unit.words('implementation', h(None, None, 1, 0, into))
     unit.words('initialization finalization', h(None, None, 1, 0, into, ('enter', 'Statements'), ('inda', 1)))
     unit.words(DECL_SECTIONS, h(None, None, 1, 0, into, ('enter', 'Declarations'), ('inda', 1)))
-    unit.words(ROUTINES, h(None, None, 1, 0, into, ('enter', 'Heading'), ('inda', 1)))
+    unit.words(ROUTINES, h(None, None, 1, 0, into, ('enter', 'Routine Heading'), ('inda', 1)))
     unit.words('class generic', h(None, None, 1, 0, into, ('enter', 'Unit Prefix')))
     unit.words('property', h(None, None, 1, 0, into, ('enter', 'Property'), ('inda', 1)))
     unit.words('begin', h(None, None, 1, 0, into, ('enter', 'Statements'), ('inda', 1)))
@@ -281,7 +312,7 @@ def build():
 
     def reset(sec: Section, words):
         for w in words.split():
-            sec.add('name', w, redispatch(ops(into), unit, 'name', w))
+            sec.add('name', w, pass_on(into))
 
     uprefix = S['Unit Prefix']  # after "class" or "generic" at unit level
     uprefix.add('nl', '*', NL)
@@ -303,12 +334,15 @@ def build():
     decls = S['Declarations']
     decls.add('nl', '*', NL)
     decls.add('other', ';', h(0))
-    reset(decls, DECL_SECTIONS + ' ' + ROUTINES + ' uses begin asm end interface implementation '
-          'initialization finalization class property')
+    # What ends a declaration section goes to the state below: the unit level, the interface
+    # part or the declarations of a routine.
+    for w in (DECL_SECTIONS + ' ' + ROUTINES + ' uses begin asm class property').split():
+        decls.add('name', w, leave)
+    reset(decls, 'end interface implementation initialization finalization')
     decls.words(DIRECTIVES, ops(('enter', 'Declaration')))
-    decls.add('name', '*', h(None, None, 1, 0, ('enter', 'Declaration Names')))
-    decls.add('other', ['_', '&'], h(None, None, 1, 0, ('enter', 'Declaration Names')))
-    decls.add('ob', '[', h(None, 0, 1, 0, ('enter', 'Declaration Brackets')))
+    decls.add('name', '*', breaking(h(None, None, 1, 0, ('enter', 'Declaration Names'))))
+    decls.add('other', ['_', '&'], breaking(h(None, None, 1, 0, ('enter', 'Declaration Names'))))
+    decls.add('ob', '[', breaking(h(None, 0, 1, 0, ('enter', 'Declaration Brackets'))))
     decls.finish()
 
     # The names a declaration declares, up to its ":" or "=": a list of names continues in line.
@@ -342,19 +376,79 @@ def build():
     rtype.add('nl', '*', NL)
     rtype.add('other', ';', h(0, None, 0, 0, ('exit', 2)))
     rtype.words('end', h(None, None, 1, 0, ('exit', 3)))
+    rtype.add('ob', '(', parameters)
     rtype.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
     rtype.add('cb', '*', h(0))
     add_spacing(rtype, DECL_SPACING)
     rtype.finish()
 
-    heading = S['Heading']
-    heading.add('nl', '*', NL)
-    heading.add('other', ';', h(0, None, 0, 0, ('exit', 1)))
-    heading.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
-    heading.add('cb', '*', h(0))
-    reset(heading, RESET_IN_DECL)
-    add_spacing(heading, DECL_SPACING)
-    heading.finish()
+    # Routine headings. In a class or the interface part a heading has no body ("Heading"); at
+    # the unit level or among a routine's declarations ("Routine Heading") it has one, unless a
+    # directive says forward or external, or another heading follows at once or after constants
+    # and types only (a fragment of headings for an interface part).
+    def heading_rules(sec: Section, semicolon: H):
+        sec.add('nl', '*', NL)
+        sec.add('other', ';', semicolon)
+        sec.add('ob', '(', parameters)
+        sec.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+        sec.add('cb', '*', h(0))
+        reset(sec, RESET_IN_DECL)
+        add_spacing(sec, DECL_SPACING)
+        sec.finish()
+
+    heading_rules(S['Heading'], h(0, None, 0, 0, ('exit', 1)))
+    heading_rules(S['Routine Heading'], h(0, None, 0, 0, ('change', 'Routine')))
+
+    # The interface part: routine headings without bodies; the rest as at the unit level.
+    ipart = S['Interface Part']
+    here = ('section', 'Interface Part')
+    ipart.words('uses', h(None, None, 1, 1, here, ('enter', 'Uses'), ('inda', 1)))
+    ipart.words(DECL_SECTIONS, h(None, None, 1, 0, here, ('enter', 'Declarations'), ('inda', 1)))
+    ipart.words(ROUTINES, h(None, None, 1, 0, here, ('enter', 'Heading'), ('inda', 1)))
+
+    # After a heading's ";": its directives, then the routine's declarations and body ("Locals").
+    routine = S['Routine']
+    routine.add('nl', '*', NL)
+    routine.add('other', ';', h(0))
+    routine.words('forward external', ops(('change', 'No Body')))
+    routine.words(DIRECTIVES, STOP)
+    routine.add('str', '*', STOP)
+    routine.add('ob', '[', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    routine.words(ROUTINES, leave)
+    # Constants and types between two headings are as common in fragments of interface headings
+    # as in routines: only a var section or a block makes the routine's declarations "Locals".
+    routine.words('const type label resourcestring', h(None, None, 1, 0, ('enter', 'Declarations'), ('inda', 1)))
+    reset(routine, RESET_IN_DECL + ' end interface')
+    for typ in TEXT_TYPES:
+        routine.add(typ, '*', pass_on(('change', 'Locals')))
+
+    nobody = S['No Body']  # forward or external: the directives up to the next declaration
+    nobody.add('nl', '*', NL)
+    nobody.add('other', ';', h(0))
+    nobody.words(DIRECTIVES, STOP)
+    nobody.add('str', '*', STOP)
+    nobody.add('ob', '[', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
+    for typ in TEXT_TYPES:
+        nobody.add(typ, '*', leave)
+
+    # A routine's declarations and its block; a nested routine is one unit deeper ("Nested"
+    # keeps the routine's own indent for what follows the nested ones).
+    local = S['Locals']
+    local.add('nl', '*', NL)
+    local.add('other', ';', h(0, None, 0, 0, ('exit', 1)))
+    local.words(DECL_SECTIONS, h(None, None, 1, 0, ('enter', 'Declarations'), ('inda', 1)))
+    local.words(ROUTINES, h(None, None, 1, 0, ('enter', 'Nested'), ('indb', 1), ('enter', 'Routine Heading'),
+                            ('inda', 1)))
+    local.words('begin', h(None, None, 1, 0, ('enter', 'Statements'), ('inda', 1)))
+    local.words('asm', h(None, None, 1, 0, ('enter', 'Asm'), ('inda', 1)))
+    reset(local, RESET_IN_DECL + ' end interface')
+    local.finish()
+
+    nested = S['Nested']
+    nested.add('nl', '*', NL)
+    nested.words(ROUTINES, h(None, None, 1, 0, ('enter', 'Routine Heading'), ('inda', 1)))
+    for typ in TEXT_TYPES:
+        nested.add(typ, '*', leave)
 
     prop = S['Property']
     prop.add('nl', '*', NL)
@@ -364,15 +458,25 @@ def build():
     add_spacing(prop, DECL_SPACING)
     prop.finish()
 
-    brackets = S['Declaration Brackets']
-    brackets.add('nl', '*', NL)
-    brackets.add('ob', '*', h(None, 0, 0, 0, ('enter', 'Declaration Brackets')))
-    brackets.add('cb', '*', h(0, None, 0, 0, ('exit', 1)))
-    brackets.words('record', ops(('enter', 'Type Head'), ('inda', 1)))
-    brackets.words('case', h(None, None, 1, 0, ('enter', 'Variant'), ('inda', 1)))
-    reset(brackets, RESET_IN_DECL)
-    add_spacing(brackets, DECL_SPACING)
-    brackets.finish()
+    # Brackets in declarations. A parameter list that goes on after its "(" on the same line
+    # aligns its next lines under the column after the "(" ("Parameters"), and so do the
+    # brackets inside it: the end of an inner alignment gives back the outer one's column,
+    # which the indent of a section's exit would replace.
+    def bracket_rules(sec: Section, open_: H, close: H):
+        sec.add('nl', '*', NL)
+        sec.add('ob', '*', open_)
+        sec.add('cb', '*', close)
+        sec.words('record', ops(('enter', 'Type Head'), ('inda', 1)))
+        sec.words('case', h(None, None, 1, 0, ('enter', 'Variant'), ('inda', 1)))
+        reset(sec, RESET_IN_DECL)
+        add_spacing(sec, DECL_SPACING)
+        sec.finish()
+
+    bracket_rules(S['Declaration Brackets'], h(None, 0, 0, 0, ('enter', 'Declaration Brackets')),
+                  h(0, None, 0, 0, ('exit', 1)))
+    if ALIGN_PARAMETERS:
+        bracket_rules(S['Parameters'], h(None, 0, 0, 0, ('align',), ('enter', 'Parameters')),
+                      h(0, None, 0, 0, ('exit', 1), ('alignend',)))
 
     # Class, object, record and interface bodies -----------------------------------------------------
     body = S['Type Body']
@@ -386,7 +490,7 @@ def build():
         ('case', h(None, None, 1, 0, ('enter', 'Variant'), ('inda', 1))),
         ('end', h(None, None, 1, 0, ('exit', 1))),
     ]
-    field_start = h(None, None, 1, 0, ('enter', 'Declaration Names'))
+    field_start = breaking(h(None, None, 1, 0, ('enter', 'Declaration Names')))
     body.add('nl', '*', NL)
     body.add('other', ';', h(0))
     for words, hd in member_words:
@@ -461,7 +565,7 @@ def build():
     # Statement lists: begin..end, try..except/finally..end, repeat..until, the else part of a
     # case, initialization and finalization.
     list_else = h(None, None, 1, 0, ('change', 'Statements'), ('inda', 1))
-    list_until = h(None, None, 1, 0, ('change', 'Body 1'), ('inda', 1))
+    list_until = h(None, None, 1, 0, ('change', 'Body'), ('inda', 1))
 
     def simple_start(sec: Section, pre: H):
         """Any other token starts a simple statement; only brackets need more than pre."""
@@ -481,12 +585,12 @@ def build():
     stmts.words('except finally else otherwise', list_else)
     reset(stmts, RESET_IN_CODE)
     for typ in TEXT_TYPES:  # every other token starts a statement on a line of its own
-        stmts.add(typ, '*', replace(h(lb=1), go_on=True))
+        stmts.add(typ, '*', replace(breaking(h(lb=1)), go_on=True))
     stmts.words('begin try repeat', ops(('enter', 'Statements'), ('inda', 1)))
-    stmts.words(CHAIN_STATEMENTS + ' on', ops(('enter', 'Head 1'), ('inda', 1)))
+    stmts.words(CHAIN_STATEMENTS + ' on', ops(('enter', 'Head'), ('inda', 1)))
     stmts.words('case', ops(('enter', 'Case'), ('inda', 1)))
     stmts.words('asm', ops(('enter', 'Asm'), ('inda', 1)))
-    simple_start(stmts, ops(('enter', 'Body 1'), ('inda', 1)))
+    simple_start(stmts, ops(('enter', 'Body'), ('inda', 1)))
     stmts.finish()
 
     def add_expression(sec: Section):
@@ -496,76 +600,60 @@ def build():
         sec.add('cb', '*', h(0))
         add_spacing(sec, EXPR_SPACING)
 
-    def add_terminators(sec: Section, k: int, own_else: bool):
-        """The tokens that end a chain of statement bodies at level k."""
-        sec.add('other', ';', h(0, None, 0, 1, ('exit', k)))
-        sec.words('end', h(None, None, 1, 0, ('exit', k + 1)))
+    def add_terminators(sec: Section, own_else: bool):
+        """The tokens that end an unbraced body: it is left, and the token goes to the state
+        below (the body around it, or the statement list). The then-part of an if takes its
+        else; every other body ends before it."""
+        sec.words('end until except finally otherwise', leave)
+        sec.add('other', ';', leave)
         if own_else:
-            sec.words('else', h(None, None, 1, 0, ('change', f'Else {k}'), ('inda', 1)))
-        elif k == 1:
-            sec.words('else otherwise', then(ops(('exit', 1)), list_else))
+            sec.words('else', h(None, None, 1, 0, ('change', 'Else'), ('inda', 1)))
         else:
-            sec.words('else', h(None, None, 1, 0, ('exit', 1), ('change', f'Else {k - 1}'), ('inda', 1)))
-        sec.words('until', then(ops(('exit', k)), list_until))
-        sec.words('except finally', then(ops(('exit', k)), list_else))
-        if k == 1:
-            reset(sec, RESET_IN_CODE)
+            sec.words('else', leave)
+        reset(sec, RESET_IN_CODE)
 
-    for k in range(1, MAX_CHAIN + 1):
-        n = level_names(k)
-        for name, own_else in ((n['thenbody'], True), (n['body'], False)):
-            sec = S[name]
-            sec.add('nl', '*', NL)
-            add_terminators(sec, k, own_else)
-            sec.add('other', ':', h(0, 1))  # a label
-            add_expression(sec)
-            sec.finish()
+    for name, own_else in (('Then Body', True), ('Body', False)):
+        sec = S[name]
+        sec.add('nl', '*', NL)
+        add_terminators(sec, own_else)
+        sec.add('other', ':', h(0, 1))  # a label
+        add_expression(sec)
+        sec.finish()
 
-        head = S[n['head']]
-        head.add('nl', '*', NL)
-        head.words('then', h(1, None, 0, 0, ('change', n['then']), ('inda', 1)))
-        head.words('do', h(1, None, 0, 0, ('change', n['do']), ('inda', 1)))
-        head.add('other', ';', h(0, None, 0, 1, ('exit', k)))
-        head.words('end', h(None, None, 1, 0, ('exit', k + 1)))
-        if k == 1:
-            reset(head, RESET_IN_CODE)
-        head.add('other', ':', h(0, 1))  # on E: Exception do
-        add_expression(head)
-        head.finish()
+    head = S['Head']  # if, while, for, with, on: up to then or do
+    head.add('nl', '*', NL)
+    head.words('then', h(1, None, 0, 0, ('change', 'Then'), ('inda', 1)))
+    head.words('do', h(1, None, 0, 0, ('change', 'Do'), ('inda', 1)))
+    add_terminators(head, False)
+    head.add('other', ':', h(0, 1))  # on E: Exception do
+    add_expression(head)
+    head.finish()
 
-    def start_state(sec: Section, k: int, kind: str):
+    def start_state(sec: Section, kind: str):
         """The first token of a body (after then, else, do or a case label)."""
-        n = level_names(k)
-        body_name = n['thenbody'] if kind == 'then' else n['body']
+        body_name = 'Then Body' if kind == 'then' else 'Body'
         br = kind == 'branch'
         sec.add('nl', '*', NL)
-        add_terminators(sec, k, kind == 'then')
+        add_terminators(sec, kind == 'then')
         if kind == 'else':
-            sec.words('if', ops(('change', n['head']), ('inda', 1)))  # else if
+            sec.words('if', ops(('change', 'Head'), ('inda', 1)))  # else if
         # Every other token starts the body: its line, its indent; then what the token opens.
         for typ in TEXT_TYPES:
             sec.add(typ, '*', replace(h(None, None, 0 if br else 1, 0, ('change', body_name), ('indb', 1)),
                                       go_on=True))
         sec.words('begin', h(None, None, 1, 0, *(() if br else (('indb', -1),)),
                              ('enter', 'Statements'), ('inda', 1)))
-        if k < MAX_CHAIN:  # deeper chains are written as plain statements
-            sec.words(CHAIN_STATEMENTS, h(None, None, 1, 0, ('enter', f'Head {k + 1}'), ('inda', 1)))
+        sec.words(CHAIN_STATEMENTS, h(None, None, 1, 0, ('enter', 'Head'), ('inda', 1)))
         sec.words('case', h(None, None, 1, 0, ('enter', 'Case'), ('inda', 1)))
-        sec.words('try', h(None, None, 1, 0, ('enter', 'Statements'), ('inda', 1)))
+        sec.words('try repeat', h(None, None, 1, 0, ('enter', 'Statements'), ('inda', 1)))
         sec.words('asm', h(None, None, 1, 0, ('enter', 'Asm'), ('inda', 1)))
-        # "repeat ... until x;" ends the whole chain at its ";": leave the chain now, and keep
-        # its indent in "Repeat End" until the line end after that ";".
-        sec.words('repeat', h(None, None, 1, 0, ('exit', k), ('enter', 'Repeat End'), ('indb', k),
-                              ('enter', 'Statements'), ('inda', 1)))
         simple_start(sec, ops(('inda', 1)))
         sec.finish()
 
-    for k in range(1, MAX_CHAIN + 1):
-        n = level_names(k)
-        start_state(S[n['then']], k, 'then')
-        start_state(S[n['els']], k, 'else')
-        start_state(S[n['do']], k, 'do')
-    start_state(S['Branch'], 1, 'branch')
+    start_state(S['Then'], 'then')
+    start_state(S['Else'], 'else')
+    start_state(S['Do'], 'do')
+    start_state(S['Branch'], 'branch')
 
     case = S['Case']
     case.add('nl', '*', NL)
@@ -593,11 +681,6 @@ def build():
     add_spacing(xb, EXPR_SPACING)
     xb.finish()
 
-    rend = S['Repeat End']
-    rend.add('nl', '*', then(NL, ops(('exit', 1))))
-    for typ in TEXT_TYPES:
-        rend.add(typ, '*', ops(('exit', 1)))
-
     under = S['Underscore']  # after a leading "_": the rest of the name
     under.add('other', '_', STOP)
     under.add('nl', '*', then(NL, ops(('exit', 1))))
@@ -620,6 +703,7 @@ def build():
 
 
 # --- writing the rule file ----------------------------------------------------------------------
+ALIGNMENT = {'align': 'ra_Align_After', 'alignend': 'ra_Align_End_Before'}
 STACK_COPIES = {'save': 'ra_Save_Sections', 'restore': 'ra_Restore_Sections', 'drop': 'ra_Drop_Sections'}
 ACTIONS = {'enter': 'ra_Enter_Subsection', 'change': 'ra_Change_Subsection',
            'section': 'ra_Change_Section', 'exit': 'ra_Exit_Subsection',
@@ -628,6 +712,8 @@ ACTIONS = {'enter': 'ra_Enter_Subsection', 'change': 'ra_Change_Subsection',
 
 # The actions that put an indent before the token: with "Before Comments" the comments on lines of
 # their own that lead up to the token take its indent ("end" and what follows a section).
+CONDITIONS = ['Previous Type', 'Previous Value', 'Next Type', 'Next Value', 'Line Position', 'Same Line']
+AGAIN_ACTIONS = {'ra_Enter_Subsection', 'ra_Change_Subsection', 'ra_Change_Section', 'ra_Exit_Subsection'}
 BEFORE_COMMENTS = {'ra_Change_Indent_Before', 'ra_Change_Section', 'ra_Change_Subsection', 'ra_Exit_Subsection'}
 
 
@@ -639,7 +725,7 @@ def actions_of(hd: H):
     if hd.sa is not None:
         acts.append(('ra_Space_After', hd.sa, None))
     if hd.lb:
-        acts.append(('ra_Line_Before', hd.lb, None))
+        acts.append(('ra_Break_Before' if hd.keep_comment else 'ra_Line_Before', hd.lb, None))
     if hd.la:
         acts.append(('ra_Line_After', hd.la, None))
     o = list(hd.ops)
@@ -657,6 +743,9 @@ def actions_of(hd: H):
         if op[0] in STACK_COPIES:
             acts.append((STACK_COPIES[op[0]], 0, None))
             continue
+        if op[0] in ALIGNMENT:
+            acts.append((ALIGNMENT[op[0]], 0, None))
+            continue
         kind, arg = op
         if kind in ('indb', 'inda') and arg == 0:
             continue
@@ -668,6 +757,8 @@ def actions_of(hd: H):
             acts.append((ACTIONS[kind], arg, None))
     if not acts:
         acts.append(('ra_None', 0, None))
+    if hd.again and acts[-1][0] not in AGAIN_ACTIONS:
+        raise ValueError(f'a dispatch again needs a section action last: {hd}')
     return acts
 
 
@@ -705,8 +796,10 @@ def capitalisation_words():
 COMMENTS = """\
 Talvex Beautifier's default style, for the layout most Object Pascal code uses: two spaces per
 level; begin and end on lines of their own, in line with the statement that owns them; one
-statement per line; the bodies of if, for, while, with, case, try, repeat, routines, classes and
-records indented; var, const and type sections and uses lists indented; a space after commas and
+statement per line, and else on a line of its own after end (as in most of Free Pascal's sources);
+the bodies of if, for, while, with, case, try, repeat, routines, classes and records indented,
+nested routines inside their routine; a line that goes on with a statement or declaration one
+unit deeper; var, const and type sections and uses lists indented; a space after commas and
 around :=, =, <>, <=, >= and the word operators, none inside brackets; at most two blank lines in
 a row; comments on lines of their own take the indent of what follows them (an end); each branch
 of {$ifdef} ... {$else} ... {$endif} starts from the same nesting, and the last one goes on; reserved
@@ -715,8 +808,10 @@ Each section is one state of a small parser: Root is the unit level, the others 
 the token that opens a construct and left at the token that ends it.
 This file is generated by rules/default/make-style.py: change the style there and run it again.
 Left as written: "+", "-", "*", "<", ">" (unary minus, 1e-5, "**" and generic brackets cannot be
-told apart from the token alone), nested routines (not indented: a routine without a body cannot
-be told from one with a nested routine), and continuation lines of multi-line comments."""
+told apart from the token alone), and continuation lines of multi-line comments. A routine heading
+followed at once by another heading is taken for one without a body (a fragment of interface
+headings), and so is one followed by constants or types and then a heading: a nested routine
+counts as nested only after a var section of its routine."""
 
 
 def write_tvx(path: str):
@@ -734,19 +829,24 @@ def write_tvx(path: str):
             if typ == 'nl':  # runs of blank lines shrink to MAX_BLANK_LINES
                 acts.insert(0, ('ra_Max_Blank_Lines', MAX_BLANK_LINES, None))
             for j, (act, parm, target) in enumerate(acts):
-                rules.append((TYPE_IDS[typ], value, act, parm, j == len(acts) - 1 and not hd.go_on,
-                              target))
+                last = j == len(acts) - 1
+                rules.append((TYPE_IDS[typ], value, act, parm, last and not hd.go_on, target,
+                              last and hd.again, hd.cond))
         total += len(rules)
         out += [f'    Object Item( {i} )', f'      Name = {n}',
                 f'      Unit Indent = {2 if i == 0 else 0}', '      ObjectArray Rules',
                 f'        Max = {len(rules) - 1}']
-        for j, (typ, value, act, parm, stop, target) in enumerate(rules):
+        for j, (typ, value, act, parm, stop, target, again, cond) in enumerate(rules):
             out += [f'        Object Item( {j} )', f'          Rule Type = {typ}',
                     f'          Rule Value = {value}', f'          Rule Action = {act}',
                     f'          Rule Action Parm = {parm}',
                     f'          Stop if successful = {"TRUE" if stop else "FALSE"}']
             if target is not None:
                 out.append(f'          Rule Block = Item( {index[target]} )')
+            for key in CONDITIONS:
+                out += [f'          {k} = {v}' for k, v in cond if k == key]
+            if again:
+                out.append('          Dispatch Again = TRUE')
             if act in BEFORE_COMMENTS:
                 out.append('          Before Comments = TRUE')
             out.append('        End Object')

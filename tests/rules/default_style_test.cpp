@@ -58,6 +58,35 @@ TEST(DefaultStyle, FormatsTheFragmentsOfTheSecondEdition) {
        "procedure P;\nbegin\n  x := 1; // trailing\n{ closing }\nend;\n"},
       {"runs of blank lines are cut to two", "const\n  A = 1;\n\n\n\n\n  B = 2;\n",
        "const\n  A = 1;\n\n\n  B = 2;\n"},
+      {"an else belongs to the nearest then, at any depth of unbraced bodies",
+       "procedure P;\nbegin\nif a then if b then if c then if d then e else f;\ng;\nend;\n",
+       "procedure P;\nbegin\n  if a then\n    if b then\n      if c then\n        if d then\n          e\n"
+       "        else\n          f;\n  g;\nend;\n"},
+      {"an else ends the loop and with bodies inside the then-part; end else stays on two lines",
+       "procedure P;\nbegin\nif a then for i := 1 to 2 do with q do if r then s else t else u;\n"
+       "if a then while b do begin x end else repeat y until z;\nw;\nend;\n",
+       "procedure P;\nbegin\n  if a then\n    for i := 1 to 2 do\n      with q do\n        if r then\n          s\n"
+       "        else\n          t\n  else\n    u;\n  if a then\n    while b do\n    begin\n      x\n    end\n"
+       "  else\n    repeat\n      y\n    until z;\n  w;\nend;\n"},
+      {"nested routines are indented inside their routine; forward, external and interface headings "
+       "have no body, nor have procedural types",
+       "unit U;\ninterface\ntype TProc = procedure(x: Integer) of object;\nprocedure A;\nimplementation\n"
+       "procedure B; forward;\nfunction C: Integer; external 'lib' name 'c';\nprocedure A;\nvar x: Integer;\n"
+       "procedure Inner;\nvar y: Integer;\nfunction Deeper: Integer;\nbegin\nDeeper := 1;\nend;\nbegin\nx := Deeper;\nend;\n"
+       "begin\nInner;\nend;\nprocedure B;\nbegin\nend;\nend.\n",
+       "unit U;\ninterface\ntype\n  TProc = procedure(x: Integer) of object;\nprocedure A;\nimplementation\n"
+       "procedure B; forward;\nfunction C: Integer; external 'lib' name 'c';\nprocedure A;\nvar\n  x: Integer;\n"
+       "  procedure Inner;\n  var\n    y: Integer;\n    function Deeper: Integer;\n    begin\n      Deeper := 1;\n    end;\n"
+       "  begin\n    x := Deeper;\n  end;\nbegin\n  Inner;\nend;\nprocedure B;\nbegin\nend;\nend.\n"},
+      {"a statement or declaration that goes on on the next line is one unit deeper",
+       "const Msg: string =\n'long';\nprocedure P;\nbegin\nx := a\n+ b;\nend;\n",
+       "const\n  Msg: String =\n    'long';\nprocedure P;\nbegin\n  x := a\n    + b;\nend;\n"},
+      {"a wrapped parameter list goes on one unit deeper, also after an inner bracket has closed",
+       "procedure P(a: array[0..1] of Integer; c: set of (x,\ny);\nb: Integer);\nfunction Q(\na: Integer): Integer;\n",
+       "procedure P(a: array[0..1] of Integer; c: set of (x,\n  y);\n  b: Integer);\nfunction Q(\n  a: Integer): Integer;\n"},
+      {"a comment trailing a declaration or a statement stays when the next one moves to a new line",
+       "var x: Integer; {count} y: Integer;\nbegin\nx := 1; { one } y := 2;\nend.\n",
+       "var\n  x: Integer; {count}\n  y: Integer;\nbegin\n  x := 1; { one }\n  y := 2;\nend.\n"},
   };
   for (const auto& c : cases) {
     std::string expected;  // the lines come back with the writer's line ends
