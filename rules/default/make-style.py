@@ -670,13 +670,13 @@ def add_context_rules():
     lower = [('ra_Case', 3)]
     # Routine and variable directives: after the ";" of a heading or a declaration ("; virtual;",
     # "; external 'c' name 'x';", "; message WM_X;"), not a field or variable of that name.
-    context(DECLARATION_LEVELS, 'name', NAME_DIRECTIVES, lower, prev=';', next='not : , = :=')
-    context(DECLARATION_LEVELS, 'name', 'name index', lower, prev_type='str', next='not : , = :=')
+    context(DECLARATION_LEVELS, 'name', NAME_DIRECTIVES, lower, prev=';', next='not : , = := ( . [ ^')
+    context(DECLARATION_LEVELS, 'name', 'name index', lower, prev_type='str', next='not : , = := ( . [ ^')
     context(DECLARATION_LEVELS, 'name', 'name index', lower, prev='external public export',
-            next='not : , = :=')
+            next='not : , = := ( . [ ^')
     context(DECLARATION_LEVELS + ',Type Head', 'name', 'name', lower, next_type='str')
-    context('Type Head', 'name', 'helper external', lower, next='not : , = :=')
-    context('Declaration', 'name', 'absolute', lower, prev='not : ; ,', next='not : , = :=')
+    context('Type Head', 'name', 'helper external', lower, next='not : , = := ( . [ ^')
+    context('Declaration', 'name', 'absolute', lower, prev='not : ; ,', next='not : , = := ( . [ ^')
     context('Property', 'name', PROPERTY_SPECIFIERS, lower,
             prev='not property : read write stored implements . ,')
 
