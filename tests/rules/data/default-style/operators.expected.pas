@@ -17,6 +17,10 @@ type
     property Count: Integer index 3 read FCount write FCount default 0;
   end;
 
+const
+  Wide = SizeOf(Pointer) > 4;
+  Table: array[0..N - 1] of Integer = (1, -2);
+
 procedure Beep; external 'sound' name 'beep';
 procedure Register;
 
@@ -43,6 +47,11 @@ begin
   Self.Name := Default(Integer);
   Write(Result);
   i += 1;
+  case i of
+    -1: s := 'a' + 'b';
+  end;
+  while (x > 0) and (y < -1) do
+    Dec(x);
   BEGIN_X := I shl -1;
 end;
 

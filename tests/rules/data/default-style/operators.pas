@@ -17,6 +17,10 @@ type
     property Count: Integer Index 3 Read FCount Write FCount Default 0;
   end;
 
+const
+  Wide = SizeOf(Pointer)>4;
+  Table: array[0..N-1] of Integer = (1, -2);
+
 procedure Beep; External 'sound' Name 'beep';
 procedure Register;
 
@@ -39,6 +43,10 @@ begin
   Self.Name := Default(Integer);
   Write(Result);
   i += 1;
+  case i of
+    -1: s := 'a'+'b';
+  end;
+  while (x>0) and (y<-1) do Dec(x);
   BEGIN_X := I Shl -1;
 end;
 
