@@ -653,7 +653,7 @@ EXPONENTS = ' '.join(f'{d}e {d}*e' for d in range(10))
 # as directives, as written elsewhere; they are not in the capitalisation list.
 NAME_DIRECTIVES = ('name index read write default message register stored implements external '
                    'forward export platform static local far near nodefault readonly writeonly '
-                   'dispid enumerator')
+                   'dispid enumerator final dynamic')
 PROPERTY_SPECIFIERS = 'read write default stored index implements nodefault readonly writeonly dispid'
 # The tokens after which an operand comes: "+" and "-" are signs there, "^" starts a pointer type.
 OPERAND_EXPECTED = (f'( [ , ; : := = <> < > <= >= + - \\* / @ . {OPERATOR_WORDS} {EXPONENTS}')
@@ -676,6 +676,7 @@ def add_context_rules():
             next='not : , = := ( . [ ^')
     context(DECLARATION_LEVELS + ',Type Head', 'name', 'name', lower, next_type='str')
     context('Type Head', 'name', 'helper external', lower, next='not : , = := ( . [ ^')
+    context(TYPE_LEVELS + ',Member Declarations,Member Prefix', 'name', 'strict', lower, next='private protected')
     context('Declaration', 'name', 'absolute', lower, prev='not : ; ,', next='not : , = := ( . [ ^')
     context('Property', 'name', PROPERTY_SPECIFIERS, lower,
             prev='not property : read write stored implements . ,')
@@ -731,15 +732,17 @@ def add_fragment_rules():
     context('Global', 'name', '*', actions_of(h(None, None, 1, 0, ('section', 'Root'), ('enter', 'Declarations'),
                                                 ('indb', 1), ('enter', 'Declaration Names'))),
             stop=True, next='=', pos='lp_First')
-    context('Type Body', 'name', 'final', actions_of(h(None, None, 1, 0, ('enter', 'Member Prefix'))),
+    context('Type Body', 'name', 'final', [('ra_Case', 3)] + actions_of(h(None, None, 1, 0, ('enter', 'Member Prefix'))),
             stop=True, next='var class')  # "final var", "final class var" as "class var"
+    context('Type Body,Type Head', 'name', 'strict', actions_of(h(None, None, 1, 0, ('enter', 'Declaration Names'))),
+            stop=True, next=': ,')  # a field named Strict
     body, members = S['Type Body'], section('Member Declarations')
     at = next(i for i, (t, v, _) in enumerate(body.entries) if t == 'name' and v == 'var')
     body.entries[at:at] = [('name', w, h(None, None, 1, 0, ('enter', 'Member Declarations'), ('inda', 1)))
                            for w in 'var const type threadvar resourcestring'.split()]
     S['Member Prefix'].entries[0:0] = [('name', w, redispatch(ops(('exit', 1)), body, 'name', w, drop_lb=True))
                                        for w in ('var', 'threadvar')] + [('name', 'class', STOP)]
-    context('Member Declarations', 'name', 'final',
+    context('Member Declarations', 'name', 'final', [('ra_Case', 3)] +
             actions_of(h(None, None, 1, 0, ('exit', 1), ('enter', 'Member Prefix'))), stop=True, next='var class')
     members.add('nl', '*', NL)
     members.add('other', ';', h(0))
@@ -820,9 +823,9 @@ implementation in inherited initialization inline interface is label library mod
 of on operator or otherwise out packed procedure program property raise record repeat
 resourcestring set shl shr specialize string then threadvar to try type unit until uses var while
 with xor objcclass objcprotocol objccategory cppclass
-abstract assembler automated cdecl compilerproc cppdecl cvar deprecated dynamic
-experimental final noreturn nostackframe overload override pascal private protected public
-published reintroduce safecall sealed softfloat stdcall strict unimplemented varargs virtual winapi
+abstract assembler automated cdecl compilerproc cppdecl cvar deprecated
+experimental noreturn nostackframe overload override pascal private protected public
+published reintroduce safecall sealed softfloat stdcall unimplemented varargs virtual winapi
 """
 
 
