@@ -702,6 +702,153 @@ def build():
     asm.finish()
 
 
+# --- rules that look at the neighbours ----------------------------------------------------------
+# Each section starts with these rules, none of which stops: every name is written as the
+# capitalisation list has it (the list holds only keywords; any other name stays as written and
+# nothing is learnt), then words and symbols whose layout depends on the tokens beside them.
+CONTEXT_CONDITIONS = {'prev_type': 'Previous Type', 'prev': 'Previous Value', 'next_type': 'Next Type',
+              'next': 'Next Value', 'pos': 'Line Position', 'same': 'Same Line'}
+CONTEXT: dict[str, list] = {}  # section -> [(type, value, action, parm, conditions, section, stop)]
+
+
+def context(sections, typ: str, values, acts, stop=False, **cond):
+    """Rules for these sections, tried before the section's own rules: acts is [(action, parm)]
+    or [(action, parm, section)] (actions_of), cond the neighbour conditions; only the last rule
+    may stop."""
+    names = [n for n in SECTIONS if n != 'Asm'] if sections == '*' else sections.split(',')
+    values = values.split() if isinstance(values, str) else values
+    for n in names:
+        if n not in SECTIONS:
+            raise KeyError(n)
+        for v in values:
+            for i, act in enumerate(acts):
+                act, parm, target = act if len(act) == 3 else (*act, None)
+                CONTEXT.setdefault(n, []).append((typ, v, act, parm, dict(cond), target,
+                                                  stop and i == len(acts) - 1))
+
+
+# Words after which "+" and "-" are signs and "^" starts a pointer type, not operators.
+OPERATOR_WORDS = ('and or xor not div mod shl shr in is as then else do of to downto until '
+                  'begin case if while repeat with exit return raise')
+# "1e-5" is "1e", "-", "5": a name of digits ending in "e" is the first half of a number.
+EXPONENTS = ' '.join(f'{d}e {d}*e' for d in range(10))
+# Directives that are also names ("Write(x)", "x.Name := ..."): lower case only where they stand
+# as directives, as written elsewhere; they are not in the capitalisation list.
+NAME_DIRECTIVES = ('name index read write default message register stored implements external '
+                   'forward export platform static local far near nodefault readonly writeonly '
+                   'dispid enumerator final dynamic')
+PROPERTY_SPECIFIERS = 'read write default stored index implements nodefault readonly writeonly dispid'
+# The tokens after which an operand comes: "+" and "-" are signs there, "^" starts a pointer type.
+OPERAND_EXPECTED = (f'( [ , ; : := = <> < > <= >= + - \\* / @ . {OPERATOR_WORDS} {EXPONENTS}')
+EXPRESSION_LEVELS = ','.join(['Statements', 'Branch', 'Case', 'Case Labels', 'Expression Brackets',
+                              'After Operator', 'Declaration', 'Declaration Brackets', 'Variant Labels',
+                              'Head', 'Then', 'Else', 'Do', 'Then Body', 'Body'])
+DECLARATION_LEVELS = ('Global,Declarations,Type Body,Member Declarations,Declaration,Heading,Routine Heading,'
+                      'Routine,No Body,Interface Part,Routine Type')
+TYPE_LEVELS = ('Global,Declarations,Declaration Names,Declaration,Heading,Routine Heading,Routine Type,Property,'
+               'Type Head,Type Body,Declaration Brackets,Class Of,Helper For')
+
+
+def add_context_rules():
+    lower = [('ra_Case', 3)]
+    # Routine and variable directives: after the ";" of a heading or a declaration ("; virtual;",
+    # "; external 'c' name 'x';", "; message WM_X;"), not a field or variable of that name.
+    context(DECLARATION_LEVELS, 'name', NAME_DIRECTIVES, lower, prev=';', next='not : , = := ( . [ ^')
+    context(DECLARATION_LEVELS, 'name', 'name index', lower, prev_type='str', next='not : , = := ( . [ ^')
+    context(DECLARATION_LEVELS, 'name', 'name index', lower, prev='external public export',
+            next='not : , = := ( . [ ^')
+    context(DECLARATION_LEVELS + ',Type Head', 'name', 'name', lower, next_type='str')
+    context('Type Head', 'name', 'helper external', lower, next='not : , = := ( . [ ^')
+    context(TYPE_LEVELS + ',Member Declarations,Member Prefix', 'name', 'strict', lower, next='private protected')
+    context('Declaration', 'name', 'absolute', lower, prev='not : ; ,', next='not : , = := ( . [ ^')
+    context('Property', 'name', PROPERTY_SPECIFIERS, lower,
+            prev='not property : read write stored implements . ,')
+
+    # "&end", "&Type": a reserved word used as a name is a name, as written.
+    context('*', 'name', '*', [('ra_Case', 1)], stop=True, prev='&', same='sl_Previous')
+    # Operators: one space on each side of a binary operator, none after a sign, "@" or the "^"
+    # of a pointer type, none before the "^" that dereferences. "**", "+=", ">>" and the like
+    # are two tokens and stay as written; so do "<" and ">" between two names in code (a generic
+    # or a comparison).
+    spaced = [('ra_Space_Before', 1), ('ra_Space_After', 1)]
+    sides = dict(pos='lp_Not_First', same='sl_Both')
+    context(EXPRESSION_LEVELS, 'math', '+ -', [('ra_Space_After', 0)], prev='not ^', next='not = + -',
+            same='sl_Next')
+    context(EXPRESSION_LEVELS, 'math', '+ - \\* /', spaced, prev=f'not {OPERAND_EXPECTED}',
+            next='not \\* = / >', **sides)
+    # A binary operator that starts or ends a line: one space on its other side.
+    context(EXPRESSION_LEVELS, 'math', '+ - \\* /', [('ra_Space_After', 1)], prev=f'not {OPERAND_EXPECTED}',
+            next='not \\* = / >', pos='lp_First', same='sl_Next')
+    context(EXPRESSION_LEVELS, 'math', '+ - \\* /', [('ra_Space_Before', 1)], prev=f'not {OPERAND_EXPECTED}',
+            pos='lp_Last', same='sl_Previous')
+    for typ in ('ob', 'str', 'math', 'other'):
+        context(EXPRESSION_LEVELS, 'math', '<', spaced, prev=f'not {OPERAND_EXPECTED} <', next_type=typ,
+                next='not < > = ^ .', **sides)
+    context(EXPRESSION_LEVELS, 'math', '<', spaced, prev_type='cb', next='not < > =', **sides)
+    context(EXPRESSION_LEVELS, 'math', '>', spaced, prev=f'not {OPERAND_EXPECTED} >', **sides,
+            next='not . ; ) ] , > = ( [ then do of else and or xor to downto end until')
+    context(EXPRESSION_LEVELS, 'other', '@', [('ra_Space_After', 0)], same='sl_Next')
+    context(EXPRESSION_LEVELS, 'math', '^', [('ra_Space_Before', 0)], prev=f'not {OPERAND_EXPECTED}',
+            prev_type='name', same='sl_Previous')
+    context(EXPRESSION_LEVELS, 'math', '^', [('ra_Space_Before', 0)], prev_type='cb', same='sl_Previous')
+    context(EXPRESSION_LEVELS, 'math', '^', [('ra_Space_After', 0)], prev=f'{OPERAND_EXPECTED} ^',
+            next_type='name', same='sl_Next')
+    # ":" inside brackets in code: a format ("WriteLn(x:8:2)") or a segment ("Mem[$40:$84]").
+    context('Expression Brackets', 'other', ':', [('ra_Space_Before', 0), ('ra_Space_After', 0)],
+            same='sl_Both')
+    # "absolute $40:$49" (segment and offset) against the ":" of a declaration.
+    digits = ' '.join(f'{d} {d}*' for d in range(10))
+    for cond in (dict(next='$'), dict(prev=digits)):
+        context('Declaration', 'other', ':', [('ra_Space_Before', 0), ('ra_Space_After', 0)], same='sl_Both', stop=True,
+                **cond)
+    # Generic brackets in declarations: "TList<Integer>", "TDictionary<string, TObject>",
+    # "generic TFoo<T> = class".
+    context(TYPE_LEVELS, 'math', '<', [('ra_Space_Before', 0), ('ra_Space_After', 0)], prev_type='name',
+            prev=f'not {OPERATOR_WORDS}', next_type='name', same='sl_Both')
+    context(TYPE_LEVELS, 'math', '>', [('ra_Space_Before', 0)], prev_type='name', same='sl_Previous',
+            next='= ; ) , > . ( [ ] : read write')
+    context(TYPE_LEVELS, 'math', '>', [('ra_Space_Before', 0)], prev_type='math', prev='>',
+            same='sl_Previous')
+
+
+def add_fragment_rules():
+    """Include-file fragments that start inside a type or const section ("AManifest = class
+    sealed external 'android' name 'Manifest' (JLObject)" at the top of a file): a name followed by
+    "=" at unit level starts a declaration one level in. And "const", "type" and "var" inside a
+    class body indent their declarations, up to the next member of the class."""
+    S = SECTIONS
+    context('Global', 'name', '*', actions_of(h(None, None, 1, 0, ('section', 'Root'), ('enter', 'Declarations'),
+                                                ('indb', 1), ('enter', 'Declaration Names'))),
+            stop=True, next='=', pos='lp_First')
+    context('Type Body', 'name', 'final', [('ra_Case', 3)] + actions_of(h(None, None, 1, 0, ('enter', 'Member Prefix'))),
+            stop=True, next='var class')  # "final var", "final class var" as "class var"
+    context('Type Body,Type Head', 'name', 'strict', actions_of(h(None, None, 1, 0, ('enter', 'Declaration Names'))),
+            stop=True, next=': ,')  # a field named Strict
+    body, members = S['Type Body'], section('Member Declarations')
+    at = next(i for i, (t, v, _) in enumerate(body.entries) if t == 'name' and v == 'var')
+    body.entries[at:at] = [('name', w, h(None, None, 1, 0, ('enter', 'Member Declarations'), ('inda', 1)))
+                           for w in 'var const type threadvar resourcestring'.split()]
+    S['Member Prefix'].entries[0:0] = [('name', w, redispatch(ops(('exit', 1)), body, 'name', w, drop_lb=True))
+                                       for w in ('var', 'threadvar')] + [('name', 'class', STOP)]
+    context('Member Declarations', 'name', 'final', [('ra_Case', 3)] +
+            actions_of(h(None, None, 1, 0, ('exit', 1), ('enter', 'Member Prefix'))), stop=True, next='var class')
+    members.add('nl', '*', NL)
+    members.add('other', ';', h(0))
+    for w in (VISIBILITY + ' strict class case end property var const type threadvar resourcestring '
+              + ROUTINES + ' ' + RESET_IN_DECL + ' interface begin').split():
+        members.add('name', w, redispatch(ops(('exit', 1)), body, 'name', w))
+    members.words(DIRECTIVES, ops(('enter', 'Declaration')))  # "X: T; external name 'x';"
+    members.add('name', '*', h(None, None, 1, 0, ('enter', 'Declaration Names')))
+    members.add('other', ['_', '&'], h(None, None, 1, 0, ('enter', 'Declaration Names')))
+    members.add('ob', '[', h(None, 0, 1, 0, ('enter', 'Declaration Brackets')))
+    members.finish()
+
+
+def context_rules(name: str):
+    """The rules that open a section: the capitalisation of names, then CONTEXT."""
+    return [('name', '*', 'ra_Case', 0, {}, None, False)] + CONTEXT.get(name, [])
+
+
 # --- writing the rule file ----------------------------------------------------------------------
 ALIGNMENT = {'align': 'ra_Align_After', 'alignend': 'ra_Align_End_Before'}
 STACK_COPIES = {'save': 'ra_Save_Sections', 'restore': 'ra_Restore_Sections', 'drop': 'ra_Drop_Sections'}
@@ -762,35 +909,24 @@ def actions_of(hd: H):
     return acts
 
 
+# The words written in lower case wherever they stand: reserved words, and directives that are
+# hardly ever names. The directives that are also common names (NAME_DIRECTIVES) are cased by the
+# rules that know where they are directives; every other name stays as written.
 CAPITALISATION = """
-and array as asm begin bitpacked case class const constructor destructor dispinterface div do
-downto else end except exports file finalization finally for function generic goto if
+and array as asm begin bitpacked case class const constref constructor destructor dispinterface
+div do downto else end except exports file finalization finally for function generic goto if
 implementation in inherited initialization inline interface is label library mod nil not object
-of on operator or otherwise packed procedure program property raise record repeat resourcestring
-set shl shr specialize then threadvar to try type unit until uses var while with xor
-absolute abstract assembler cdecl deprecated dynamic experimental export external forward helper
-overload override platform private protected public published read reintroduce register safecall
-sealed static stdcall strict virtual write out
-Result Self True False Exit Break Continue Halt
-String Integer Cardinal Byte Word LongInt LongWord ShortInt SmallInt Int64 QWord UInt64 NativeInt
-NativeUInt SizeInt SizeUInt PtrInt PtrUInt Char AnsiChar WideChar UnicodeChar Boolean ByteBool
-WordBool LongBool Pointer PChar PAnsiChar PWideChar Real Single Double Extended Currency Comp
-AnsiString WideString UnicodeString ShortString RawByteString UTF8String Variant OleVariant
-TObject TClass Exception Text
-WriteLn Write ReadLn Inc Dec Ord Chr Length SetLength Copy Pos Delete Insert High Low SizeOf
-Assigned FreeAndNil Move FillChar GetMem FreeMem ReallocMem New Dispose Assert Trunc Round Abs
-Sqr Sqrt Odd Succ Pred Include Exclude Concat Str Val IntToStr StrToInt Format UpCase LowerCase
-UpperCase Trim TypeOf Initialize Finalize Create Destroy Free
+of on operator or otherwise out packed procedure program property raise record repeat
+resourcestring set shl shr specialize string then threadvar to try type unit until uses var while
+with xor objcclass objcprotocol objccategory cppclass
+abstract assembler automated cdecl compilerproc cppdecl cvar deprecated
+experimental noreturn nostackframe overload override pascal private protected public
+published reintroduce safecall sealed softfloat stdcall unimplemented varargs virtual winapi
 """
 
 
 def capitalisation_words():
-    words = []
-    for w in CAPITALISATION.split():
-        if w == 'Write':  # "write" stays the property specifier's spelling
-            continue
-        words.append(w)
-    return words
+    return CAPITALISATION.split()
 
 
 COMMENTS = """\
@@ -803,12 +939,15 @@ unit deeper; var, const and type sections and uses lists indented; a space after
 around :=, =, <>, <=, >= and the word operators, none inside brackets; at most two blank lines in
 a row; comments on lines of their own take the indent of what follows them (an end); each branch
 of {$ifdef} ... {$else} ... {$endif} starts from the same nesting, and the last one goes on; reserved
-words in lower case and common RTL names in their usual spelling (Capitalisation).
+words and directives in lower case (Capitalisation; directives that are also names, such as name,
+index, read and write, only where they stand as directives), every other name as written; one space
+around binary operators, none after a sign, "@" or "^" ("x := -1", "p^ := @q"); no spaces inside
+generic brackets in declarations ("TList<Integer>") nor around ":" in "WriteLn(x:8:2)".
 Each section is one state of a small parser: Root is the unit level, the others are entered at
 the token that opens a construct and left at the token that ends it.
 This file is generated by rules/default/make-style.py: change the style there and run it again.
-Left as written: "+", "-", "*", "<", ">" (unary minus, 1e-5, "**" and generic brackets cannot be
-told apart from the token alone), and continuation lines of multi-line comments. A routine heading
+Left as written: "<" and ">" between two names in code (a comparison or a generic), "**", "+="
+and ">>" (two tokens each), and continuation lines of multi-line comments. A routine heading
 followed at once by another heading is taken for one without a body (a fragment of interface
 headings), and so is one followed by constants or types and then a heading: a nested routine
 counts as nested only after a var section of its routine."""
@@ -823,7 +962,9 @@ def write_tvx(path: str):
     total = 0
     for i, n in enumerate(names):
         sec = SECTIONS[n]
-        rules = []
+        rules = [(TYPE_IDS[typ], value, act, parm, stop, target, False,
+                  tuple((CONTEXT_CONDITIONS[k], TYPE_IDS[v] if k.endswith('type') else v) for k, v in cond.items()))
+                 for typ, value, act, parm, cond, target, stop in context_rules(n)]
         for typ, value, hd in sec.entries:
             acts = actions_of(hd)
             if typ == 'nl':  # runs of blank lines shrink to MAX_BLANK_LINES
@@ -855,7 +996,7 @@ def write_tvx(path: str):
     out += [f'    // {w}' for w in capitalisation_words()]
     out += ['  End Memo', '  Memo Comments']
     out += [f'    // {line}' for line in COMMENTS.splitlines()]
-    out += ['  End Memo', 'End File']
+    out += ['  End Memo', '  Rule Language = 2', 'End File']
     with open(path, 'w', newline='') as f:
         f.write('\r\n'.join(out) + '\r\n')
     return len(names), total
@@ -872,6 +1013,8 @@ def check_values():
 
 if __name__ == '__main__':
     build()
+    add_fragment_rules()
+    add_context_rules()
     check_values()
     here = os.path.dirname(os.path.abspath(__file__))
     sections, rules = write_tvx(os.environ.get('TALVEX_STYLE_OUT') or os.path.join(here, 'TalvexBeautifier.tvx'))

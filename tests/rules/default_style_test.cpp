@@ -80,7 +80,7 @@ TEST(DefaultStyle, FormatsTheFragmentsOfTheSecondEdition) {
        "  begin\n    x := Deeper;\n  end;\nbegin\n  Inner;\nend;\nprocedure B;\nbegin\nend;\nend.\n"},
       {"a statement or declaration that goes on on the next line is one unit deeper",
        "const Msg: string =\n'long';\nprocedure P;\nbegin\nx := a\n+ b;\nend;\n",
-       "const\n  Msg: String =\n    'long';\nprocedure P;\nbegin\n  x := a\n    + b;\nend;\n"},
+       "const\n  Msg: string =\n    'long';\nprocedure P;\nbegin\n  x := a\n    + b;\nend;\n"},
       {"a wrapped parameter list goes on one unit deeper, also after an inner bracket has closed",
        "procedure P(a: array[0..1] of Integer; c: set of (x,\ny);\nb: Integer);\nfunction Q(\na: Integer): Integer;\n",
        "procedure P(a: array[0..1] of Integer; c: set of (x,\n  y);\n  b: Integer);\nfunction Q(\n  a: Integer): Integer;\n"},

@@ -13,44 +13,44 @@ type
   private
     FKind: TShapeKind;
     FLeft,
-    FTop: Integer;
+    FTop: integer;
   strict protected
     procedure Changed; virtual;
   public
     constructor Create(AKind: TShapeKind);
     destructor Destroy; override;
-    class function Count: Integer; static;
-    function Area: Double; virtual; abstract;
+    class function Count: integer; static;
+    function Area: double; virtual; abstract;
     property Kind: TShapeKind read FKind;
-    property Left: Integer read FLeft write FLeft default 0;
+    property Left: integer read FLeft write FLeft default 0;
   end;
   EShape = class(Exception);
   TShapeClass = class of TShape;
-  TNotify = procedure(Sender: TObject; Value: Integer) of object;
+  TNotify = procedure(Sender: TObject; Value: integer) of object;
   TPoint3 = packed record
-    X, Y, Z: Double;
-    case Tagged: Boolean of
-      True: (Tag: Integer);
-      False: (Name: String[15]; Size: Byte);
+    X, Y, Z: double;
+    case Tagged: boolean of
+      True: (Tag: integer);
+      False: (Name: string[15]; Size: byte);
   end;
 
 const
-  Kinds: array[TShapeKind] of String = ('circle', 'square');
+  Kinds: array[TShapeKind] of string = ('circle', 'square');
   Unit_Size = 16;
 
 var
   Shapes: TList;
 
 function NewShape(AKind: TShapeKind;
-  ALeft, ATop: Integer): TShape;
+  ALeft, ATop: integer): TShape;
 
 implementation
 
 function NewShape(AKind: TShapeKind;
-  ALeft, ATop: Integer): TShape;
+  ALeft, ATop: integer): TShape;
 begin
-  Result := TShape.Create(AKind);
-  Result.Left := ALeft;
+  result := TShape.Create(AKind);
+  result.Left := ALeft;
 end;
 
 end.

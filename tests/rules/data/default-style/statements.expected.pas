@@ -1,18 +1,18 @@
 program Statements;
 
 var
-  i, j: Integer;
-  s: String;
+  i, j: integer;
+  s: string;
 
-procedure Show(const s: String);
+procedure Show(const s: string);
 begin
-  WriteLn(s)
+  writeln(s)
 end;
 
 begin
   for i := 1 to 10 do
   begin
-    if Odd(i) then
+    if odd(i) then
       Show('odd')
     else
     if i mod 4 = 0 then
@@ -25,11 +25,11 @@ begin
   while i < 10 do
     if i > 5 then
     begin
-      Inc(j);
-      Inc(i);
+      inc(j);
+      inc(i);
     end
     else
-      Inc(i, 2);
+      inc(i, 2);
   case i of
     0: Show('zero');
     1, 2:
@@ -46,14 +46,14 @@ begin
   end;
   try
     repeat
-      Dec(i)
+      dec(i)
     until i <= 0;
   finally
     Show('done');
   end;
   if i = 0 then
     repeat
-      Inc(i)
+      inc(i)
     until i = 3;
   with TObject.Create do
     try
