@@ -39,7 +39,7 @@ MAX_BLANK_LINES = 2  # longer runs of blank lines are cut to this many
 # Whether a parameter list that goes on after its "(" aligns its next lines under the column after
 # the "(". Off: they take one more indent unit, as in most of Free Pascal's sources (on a quarter
 # of them aligning kept 30 such lines as written and changed 315 that were).
-ALIGN_PARAMETERS = False
+ALIGN_PARAMETERS = True
 
 TYPE_IDS = {
     'nl': 'et_NewLine', 'str': 'et_Quoted_String', 'ob': 'et_Open_Bracket', 'cb': 'et_Close_Bracket',

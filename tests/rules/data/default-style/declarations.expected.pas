@@ -42,12 +42,12 @@ var
   Shapes: TList;
 
 function NewShape(AKind: TShapeKind;
-  ALeft, ATop: integer): TShape;
+                  ALeft, ATop: integer): TShape;
 
 implementation
 
 function NewShape(AKind: TShapeKind;
-  ALeft, ATop: integer): TShape;
+                  ALeft, ATop: integer): TShape;
 begin
   result := TShape.Create(AKind);
   result.Left := ALeft;
