@@ -81,9 +81,11 @@ TEST(DefaultStyle, FormatsTheFragmentsOfTheSecondEdition) {
       {"a statement or declaration that goes on on the next line is one unit deeper",
        "const Msg: string =\n'long';\nprocedure P;\nbegin\nx := a\n+ b;\nend;\n",
        "const\n  Msg: string =\n    'long';\nprocedure P;\nbegin\n  x := a\n    + b;\nend;\n"},
-      {"a wrapped parameter list goes on one unit deeper, also after an inner bracket has closed",
+      {"a wrapped parameter list aligns under the column after its bracket, also after an inner bracket has "
+       "closed; one that breaks right after the bracket goes on one unit deeper",
        "procedure P(a: array[0..1] of Integer; c: set of (x,\ny);\nb: Integer);\nfunction Q(\na: Integer): Integer;\n",
-       "procedure P(a: array[0..1] of Integer; c: set of (x,\n  y);\n  b: Integer);\nfunction Q(\n  a: Integer): Integer;\n"},
+       "procedure P(a: array[0..1] of Integer; c: set of (x,\n                                                  y);\n"
+       "            b: Integer);\nfunction Q(\n  a: Integer): Integer;\n"},
       {"a comment trailing a declaration or a statement stays when the next one moves to a new line",
        "var x: Integer; {count} y: Integer;\nbegin\nx := 1; { one } y := 2;\nend.\n",
        "var\n  x: Integer; {count}\n  y: Integer;\nbegin\n  x := 1; { one }\n  y := 2;\nend.\n"},
