@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang into build-fuzz/ and runs each for SECONDS
-# (default 30), one after the other, starting from the seeds of fuzz/corpus/<target>/. The seeds
-# are copied to a scratch folder first, so a run never adds to them. Every crash, leak, timeout
+# (default 30), one after the other, starting from the seeds of fuzz/corpus/<target>/ (the two
+# targets that take Pascal sources share fuzz/corpus/pascal/). The seeds are copied to a scratch
+# folder first, so a run never adds to them. Every crash, leak, timeout
 # (10 s) and out-of-memory (2 GB resident, 1 GB in one allocation) is kept under
 # build-fuzz/findings/<target>/ and listed at the end; the script then exits 1.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]     targets: split_write rule_file pattern_match
@@ -51,11 +52,12 @@ for target in "${targets[@]}"; do
   corpus=$work/$target
   findings=$build/findings/$target
   mkdir -p "$corpus" "$findings"
-  cp "$root/fuzz/corpus/$target/"* "$corpus/"
   case $target in
-    split_write | default_style) dict=$root/fuzz/pascal.dict ;;
-    *) dict=$root/fuzz/$target.dict ;;
+    split_write | default_style) seeds=pascal ;;  # both take Pascal sources
+    *) seeds=$target ;;
   esac
+  cp "$root/fuzz/corpus/$seeds/"* "$corpus/"
+  dict=$root/fuzz/$seeds.dict
   echo "== fuzz_$target: ${seconds} s"
   code=0
   nice -n 10 "$build/fuzz/fuzz_$target" "$corpus" -dict="$dict" -max_total_time="$seconds" -timeout=10 \
