@@ -118,10 +118,29 @@ class tTreeChecker {
     } catch (const TalvexError& e) {
       Add(section, section.SourceLine(), *section.UnitIndent, u"Unit Indent: " + e.Message());
     }
+    CheckInclude(section);
     for (int r = 0; r < section.Rules->RuleCount(); ++r) CheckRule(section.Rules->GetRule(r), section);
   }
 
  private:
+  // "Include Section" must name a section, and the chain it starts must not come back.
+  void CheckInclude(const tBeautifierRuleBlock& section) {
+    const String reference = section.IncludeSection->GetValue();
+    if (reference.empty()) return;
+    const String problem = u"Include Section \"" + reference + u"\"";
+    if (!section.IncludedSection()) {
+      Add(section, section.SourceLine(), *section.IncludeSection, problem + u" names no section");
+      return;
+    }
+    bool cycle = false;
+    const std::vector<const tBeautifierRuleBlock*> chain = section.IncludeChain(&cycle);
+    if (!cycle) return;
+    String message = problem + u": section \"" + section.GetName() + u"\" includes itself";
+    for (size_t i = 0; i < chain.size(); ++i)
+      message += (i == 0 ? u" through \"" : u", \"") + chain[i]->GetName() + u"\"";
+    Add(section, section.SourceLine(), *section.IncludeSection, message);
+  }
+
   void CheckRule(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {
     const int header = rule.SourceLine();
     const String value = rule.GetRuleValue();
