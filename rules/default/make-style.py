@@ -26,6 +26,10 @@ it replaces comes back), or drop everything down to the unit level (`Root`).
   stack entry per body. A `;`, `end`, `until`, `except` or `finally` leaves the body and hands the
   token on, so one `;` ends all of them; an `else` is passed on by every body but the then-part
   of an `if` without an else yet, which takes it.
+* Rules that look at the neighbours (operators, directives that are also names, generic brackets)
+  come first in every state. They are written once: states whose lists of them start alike include
+  a shared `Context ...` section (`Include Section`), which holds what they have in common and
+  may include a shorter shared list in turn (`shared_context`).
 * Spacing comes first in every rule group, then line breaks, then indent markers and section
   actions (a marker in front of a token hides the white space before it from a later space
   action). A token gets at most one indent marker behind it.

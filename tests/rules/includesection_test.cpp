@@ -1,5 +1,6 @@
 // "Include Section": a section takes in the rules of another (and of the one that one includes)
-// ahead of its own. The run, what traces and errors name, the file, and what the check reports.
+// ahead of its own. The run, what traces and errors name, the file, and what the check reports
+// (a missing section, a chain that comes back, an indent counted in an including section's unit).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -162,6 +163,12 @@ TEST(IncludeSection, TheCheckReportsMissingSectionsAndChainsThatComeBack) {
       {"a section that leads into a chain that comes back is not told", file("B", "C", "B"),
        {"22: Include Section \"Item( 3 )\": section \"B\" includes itself through \"C\"",
         "30: Include Section \"Item( 2 )\": section \"C\" includes itself through \"B\""}},
+      {"an indent that a section taking the rule in counts beyond the layout limit",
+       RuleText({{"Global", 2, {}},
+                 {"Context", 0, {R("Name_Or_Label", "x", "Change_Indent_Before", 40)}},
+                 {"Block", 2000, {}, "Context"}}),
+       {"20: Rule Action Parm 40 times the Unit Indent 2000 of section \"Block\", which includes it, is 80000 "
+        "columns, beyond the layout limit of 65536"}},
       {"a section that does not exist",
        Replace(file("B", "", ""), "Include Section = Item( 2 )", "Include Section = Item( 9 )"),
        {"14: Include Section \"Item( 9 )\" names no section"}},
