@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "controls/ZolSpinEdit.h"
 #include "controls/ZolStrings.h"
 #include "editor/RuleExplanations.h"
+#include "editor/RuleHistory.h"
 #include "editor/UnitPropertiesRuleDetail.h"
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
@@ -80,6 +82,8 @@ TRulesPage::TRulesPage(QWidget* parent) : QWidget(parent) {
   connect(TabControlRules, &QTabBar::currentChanged, this, [this] { Guarded(this, [this] { TabControlRulesChange(); }); });
   connect(EditBlockName, &QLineEdit::textChanged, this, [this] { Guarded(this, [this] { EditBlockNameChange(); }); });
   ZolSpinEditUnitIndent->OnChange = [this](TZolSpinEdit&) { Guarded(this, [this] { ZolSpinEditUnitIndentChange(); }); };
+  connect(ComboIncludeSection, &QComboBox::currentIndexChanged, this,
+          [this] { Guarded(this, [this] { ComboIncludeSectionChange(); }); });
   TabControlRules->setAcceptDrops(true);
   TabControlRules->installEventFilter(this);
   ImageWasteBin->setAcceptDrops(true);
@@ -98,6 +102,7 @@ TRulesPage::~TRulesPage() {
   ZolSpinEditUnitIndent->OnChange = nullptr;
   disconnect(TabControlRules, nullptr, this, nullptr);
   disconnect(EditBlockName, nullptr, this, nullptr);
+  disconnect(ComboIncludeSection, nullptr, this, nullptr);
 }
 
 QWidget* TRulesPage::BuildSectionBar(QWidget* parent) {
@@ -110,8 +115,19 @@ QWidget* TRulesPage::BuildSectionBar(QWidget* parent) {
   label->setBuddy(EditBlockName);
   layout->addWidget(label);
   layout->addWidget(EditBlockName);
-  layout->addStretch(1);
-  layout->addWidget(BuildFindBox(bar), 2);
+  // The section whose rules come first in this one.
+  auto* includeLabel = new QLabel("Include Section", bar);
+  ComboIncludeSection = new QComboBox(bar);
+  ComboIncludeSection->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboIncludeSection->setMinimumContentsLength(10);
+  includeLabel->setBuddy(ComboIncludeSection);
+  for (QWidget* part : {static_cast<QWidget*>(includeLabel), static_cast<QWidget*>(ComboIncludeSection)})
+    part->setToolTip(Explanation(tExplained::IncludeSection));
+  layout->addSpacing(12);
+  layout->addWidget(includeLabel);
+  layout->addWidget(ComboIncludeSection);
+  layout->addSpacing(12);
+  layout->addWidget(BuildFindBox(bar), 1);
   return bar;
 }
 
@@ -226,13 +242,41 @@ void TRulesPage::ShowCurrentSection() {
     LabelGlobalIndent->setText("0 = Global (" + QString::number(rules.GlobalSection().GetUnitIndent()) + ")");
   tBeautifierRuleBlock* section = CurrentSection();
   for (QWidget* control : {static_cast<QWidget*>(EditBlockName), static_cast<QWidget*>(ZolSpinEditUnitIndent),
-                           static_cast<QWidget*>(ZolGeneralGridRules)})
+                           static_cast<QWidget*>(ComboIncludeSection), static_cast<QWidget*>(ZolGeneralGridRules)})
     control->setEnabled(section != nullptr);
   if (section) {
     EditBlockName->setText(Q(section->GetName()));
     ZolSpinEditUnitIndent->SetValue(section->GetUnitIndent());
   }
+  FillIncludeChoices(section);
   FillRulesGrid();
+}
+
+void TRulesPage::FillIncludeChoices(const tBeautifierRuleBlock* section) {
+  const QSignalBlocker quiet(ComboIncludeSection);
+  ComboIncludeSection->clear();
+  ComboIncludeSection->addItem("(none)", -1);
+  if (!section) return;
+  const tBeautifierRuleBlockArray& sections = *EnsureCurrentRuleSet().RuleBlocks;
+  const tBeautifierRuleBlock* included = section->IncludedSection();
+  for (int i = 0; i < sections.SectionCount(); ++i) {
+    const tBeautifierRuleBlock& other = sections.GetSection(i);
+    if (&other == section) continue;
+    ComboIncludeSection->addItem(Q(other.GetName()), i);
+    if (&other == included) ComboIncludeSection->setCurrentIndex(ComboIncludeSection->count() - 1);
+  }
+}
+
+void TRulesPage::ComboIncludeSectionChange() {
+  tBeautifierRuleBlock* section = CurrentSection();
+  if (!section) return;
+  const int chosen = ComboIncludeSection->currentData().toInt();
+  const tBeautifierRuleBlockArray& sections = *EnsureCurrentRuleSet().RuleBlocks;
+  tBeautifierRuleBlock* target = chosen >= 0 && chosen < sections.SectionCount() ? &sections.GetSection(chosen) : nullptr;
+  if (target == section->IncludedSection()) return;
+  if (History) History->RecordSectionReference(*section->IncludeSection);
+  section->SetIncludedSection(target);
+  FillRulesGrid();  // the marks of rules that an included rule hides
 }
 
 void TRulesPage::EditBlockNameChange() {

@@ -27,6 +27,7 @@
 #include "editor/SampleRun.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class tRuleHistory;
@@ -59,6 +60,9 @@ class TRulesPage : public QWidget {
   void EditBlockNameChange();
   /// The current section's unit indent := the spin edit's value (0 for a text that is no number).
   void ZolSpinEditUnitIndentChange();
+  /// The current section's "Include Section" := the section chosen in the drop-down (none for
+  /// its first item), one step of the history.
+  void ComboIncludeSectionChange();
 
   // Rules grid ------------------------------------------------------------------------------------
   /// Grid row i + 1 := rule i of the current section; empty cells beyond the last rule.
@@ -117,6 +121,13 @@ class TRulesPage : public QWidget {
   /// The earlier rule (index) of the current section that hides rule i: it has Stop, and it
   /// matches every token that rule i matches, so rule i can never act. -1 when none does.
   int HiddenBy(int i) const;
+  /// A rule that hides rule i of the current section: one of the sections it includes (whose
+  /// rules come first, the farthest section's first), else an earlier rule of its own.
+  struct tHider {
+    const tBeautifierRuleBlock* Section = nullptr;  ///< none: no rule hides it
+    int Rule = -1;
+  };
+  tHider HiderOf(int i) const;
   /// The tooltip of a cell of the grid: what its action, type, Stop or count means.
   QString CellTip(int col, int row) const;
   /// Columns 1 to 4 share what the grid's width leaves beside the number, Stop and count columns.
@@ -144,6 +155,9 @@ class TRulesPage : public QWidget {
   TZolGeneralGrid* ZolGeneralGridRules = nullptr;
   TZolSpinEdit* ZolSpinEditUnitIndent = nullptr;
   QLabel* LabelGlobalIndent = nullptr;
+  /// "Include Section": "(none)", then the other sections; each item's data is its section's
+  /// index (-1 for none).
+  QComboBox* ComboIncludeSection = nullptr;
   QPlainTextEdit* Memo9 = nullptr;
   QLabel* ImageWasteBin = nullptr;
   tZolImageList* ImageListCheckbox = nullptr;
@@ -173,6 +187,8 @@ class TRulesPage : public QWidget {
   void RebuildTabs();
   /// TabControlRulesChange without the focus move.
   void ShowCurrentSection();
+  /// The drop-down's items for the current section, and its choice shown.
+  void FillIncludeChoices(const tBeautifierRuleBlock* section);
 
   /// The section of the current tab; none when the tab names no section (no tabs).
   tBeautifierRuleBlock* CurrentSection() const;

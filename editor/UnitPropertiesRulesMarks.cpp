@@ -7,6 +7,7 @@
 #include <QTabBar>
 
 #include "controls/ZolGeneralGrid.h"
+#include "controls/ZolStrings.h"
 #include "editor/RuleExplanations.h"
 #include "editor/UnitPropertiesRules.h"
 #include "editor/UnitPropertiesRulesColumns.h"
@@ -47,6 +48,33 @@ int TRulesPage::HiddenBy(int i) const {
   return -1;
 }
 
+TRulesPage::tHider TRulesPage::HiderOf(int i) const {
+  const tBeautifierRuleBlock* section = CurrentSection();
+  if (!section || i < 0 || i >= section->Rules->RuleCount()) return {};
+  const tBeautifierRule& rule = section->Rules->GetRule(i);
+  if (rule.GetRuleType() < 0) return {};
+  const std::vector<const tBeautifierRuleBlock*> chain = section->IncludeChain();
+  for (auto from = chain.rbegin(); from != chain.rend(); ++from)
+    for (int j = 0; j < (*from)->Rules->RuleCount(); ++j) {
+      const tBeautifierRule& before = (*from)->Rules->GetRule(j);
+      if (before.GetStop() && !before.HasConditions() && before.GetRuleType() == rule.GetRuleType() &&
+          Covers(before, rule))
+        return {*from, j};
+    }
+  const int own = HiddenBy(i);
+  return own >= 0 ? tHider{section, own} : tHider{};
+}
+
+namespace {
+
+// "2" for a rule of the section shown, "Context 2" for one it takes in.
+QString HiderText(const TRulesPage::tHider& hider, const tBeautifierRuleBlock* shown) {
+  const QString number = QString::number(hider.Rule + 1);
+  return hider.Section == shown ? number : Q(hider.Section->GetName()) + " " + number;
+}
+
+}  // namespace
+
 void TRulesPage::FillRuleMarks(int i) {
   TZolGeneralGrid& grid = *ZolGeneralGridRules;
   const int row = i + 1;
@@ -57,15 +85,15 @@ void TRulesPage::FillRuleMarks(int i) {
   }
   grid.SetCellText(kColNumber, row, QString::number(row));
   QString fired;
-  const int hider = HiddenBy(i);
-  if (hider >= 0) {
-    fired = "hidden by " + QString::number(hider + 1);
+  const tHider hider = HiderOf(i);
+  if (hider.Section) {
+    fired = "hidden by " + HiderText(hider, CurrentSection());
   } else if (firedKnown_) {
     const auto count = fired_.find({TabControlRules->currentIndex(), i});
     fired = QString::number(count == fired_.end() ? 0 : count->second);
   }
   grid.SetCellText(kColFired, row, fired);
-  grid.SetCellError(kColFired, row, hider >= 0);
+  grid.SetCellError(kColFired, row, hider.Section != nullptr);
 }
 
 void TRulesPage::ShowFired(const std::map<tRulePlace, int>& fired) {
@@ -112,9 +140,14 @@ QString TRulesPage::CellTip(int col, int row) const {
     case kColStop:
       return Explanation(tExplained::Stop);
     case kColFired: {
-      if (const int hider = HiddenBy(i); hider >= 0)
-        return "This rule never acts: rule " + QString::number(hider + 1) +
+      if (const tHider hider = HiderOf(i); hider.Section == section)
+        return "This rule never acts: rule " + QString::number(hider.Rule + 1) +
                " comes before it, has Stop, and matches every token this one matches.";
+      else if (hider.Section)
+        return "This rule never acts: rule " + QString::number(hider.Rule + 1) + " of section \"" +
+               Q(hider.Section->GetName()) +
+               "\", which this section takes in ahead of its own rules, has Stop and matches every token this one "
+               "matches.";
       const QString count = ZolGeneralGridRules->GetCellText(kColFired, row);
       if (count.isEmpty()) return QString();
       return count == "0" ? "This rule did not act on the Test page's sample."

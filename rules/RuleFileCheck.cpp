@@ -1,10 +1,12 @@
 #include "rules/RuleFileCheck.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "persistence/ZolParse.h"
 #include "platform/Error.h"
@@ -107,6 +109,15 @@ class tTreeChecker {
  public:
   tTreeChecker(const StringList& lines, tProblems& problems) : lines_(lines), problems_(problems) {}
 
+  /// The sections that take in each section's rules ("Include Section", through chains too):
+  /// their unit indents are those the rules' indent actions count in there.
+  void FindIncluders(const tBeautifierRuleBlockArray& sections) {
+    for (int s = 0; s < sections.SectionCount(); ++s) {
+      const tBeautifierRuleBlock& section = sections.GetSection(s);
+      for (const tBeautifierRuleBlock* included : section.IncludeChain()) includers_[included].push_back(&section);
+    }
+  }
+
   void CheckSection(const tBeautifierRuleBlock& section) {
     try {
       const int indent = section.GetUnitIndent();
@@ -118,10 +129,29 @@ class tTreeChecker {
     } catch (const TalvexError& e) {
       Add(section, section.SourceLine(), *section.UnitIndent, u"Unit Indent: " + e.Message());
     }
+    CheckInclude(section);
     for (int r = 0; r < section.Rules->RuleCount(); ++r) CheckRule(section.Rules->GetRule(r), section);
   }
 
  private:
+  // "Include Section" must name a section, and the chain it starts must not come back.
+  void CheckInclude(const tBeautifierRuleBlock& section) {
+    const String reference = section.IncludeSection->GetValue();
+    if (reference.empty()) return;
+    const String problem = u"Include Section \"" + reference + u"\"";
+    if (!section.IncludedSection()) {
+      Add(section, section.SourceLine(), *section.IncludeSection, problem + u" names no section");
+      return;
+    }
+    bool cycle = false;
+    const std::vector<const tBeautifierRuleBlock*> chain = section.IncludeChain(&cycle);
+    if (!cycle) return;
+    String message = problem + u": section \"" + section.GetName() + u"\" includes itself";
+    for (size_t i = 0; i < chain.size(); ++i)
+      message += (i == 0 ? u" through \"" : u", \"") + chain[i]->GetName() + u"\"";
+    Add(section, section.SourceLine(), *section.IncludeSection, message);
+  }
+
   void CheckRule(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {
     const int header = rule.SourceLine();
     const String value = rule.GetRuleValue();
@@ -160,17 +190,25 @@ class tTreeChecker {
       return;
     }
     if (!MultipliesParm(action)) return;
-    int unit = 0;
-    try {
-      unit = section.EffectiveUnitIndent();
-    } catch (const TalvexError&) {
-      return;  // told at the unit indent
-    }
-    const int64_t columns = int64_t{parm} * unit;
-    if (!BeyondLayout(unit) && BeyondLayout(columns))
+    // The unit of the rule's own section, and of every section that takes the rule in.
+    std::vector<const tBeautifierRuleBlock*> counting = {&section};
+    if (const auto found = includers_.find(&section); found != includers_.end())
+      counting.insert(counting.end(), found->second.begin(), found->second.end());
+    for (const tBeautifierRuleBlock* in : counting) {
+      int unit = 0;
+      try {
+        unit = in->EffectiveUnitIndent();
+      } catch (const TalvexError&) {
+        continue;  // told at the unit indent
+      }
+      const int64_t columns = int64_t{parm} * unit;
+      if (BeyondLayout(unit) || !BeyondLayout(columns)) continue;
       Add(rule, header, parmProperty,
-          u"Rule Action Parm " + IntToStr(parm) + u" times the Unit Indent " + IntToStr(unit) + u" is " +
+          u"Rule Action Parm " + IntToStr(parm) + u" times the Unit Indent " + IntToStr(unit) +
+              (in == &section ? String() : u" of section \"" + in->GetName() + u"\", which includes it,") + u" is " +
               IntToStr(columns) + u" columns, beyond " + LayoutLimitText());
+      return;
+    }
   }
 
   // The second edition's conditions: names of enumerators, and the escapes of each pattern.
@@ -242,6 +280,7 @@ class tTreeChecker {
 
   const StringList& lines_;
   tProblems& problems_;
+  std::map<const tBeautifierRuleBlock*, std::vector<const tBeautifierRuleBlock*>> includers_;
 };
 
 // A rule set without sections has no global section, which every run needs.
@@ -308,6 +347,7 @@ tRuleFileLoad LoadRuleFile(const String& path) {
   if (loaded && file.Accepted) {
     tTreeChecker checker(file.Lines, problems);
     const tBeautifierRuleBlockArray& sections = *result.RuleSet->RuleBlocks;
+    checker.FindIncluders(sections);
     for (int s = 0; s < sections.SectionCount(); ++s) checker.CheckSection(sections.GetSection(s));
     checker.CheckRuleSet(*result.RuleSet);
     CheckHasSections(*result.RuleSet, file.Lines, problems);

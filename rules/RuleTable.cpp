@@ -1,5 +1,7 @@
 #include "rules/RuleTable.h"
 
+#include <algorithm>
+
 #include "platform/Error.h"
 #include "platform/Unicode.h"
 #include "rules/UnitFile.h"
@@ -69,6 +71,9 @@ tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) {
     const int indent = ValueOrError([&] { return section.GetUnitIndent(); }, indentError);
     builder.AddSection(section.GetName(), indent, std::move(indentError));
     builder.SetRuleTypes(section.RuleTypes());
+    if (const tBeautifierRuleBlock* included = section.IncludedSection())
+      for (int k = 0; k < sections.SectionCount(); ++k)
+        if (&sections.GetSection(k) == included) builder.SetInclude(k);
     const tBeautifierRuleList& rules = *section.Rules;
     builder.ReserveRules(static_cast<size_t>(rules.RuleCount()));
     for (int i = 0; i < rules.RuleCount(); ++i) {
@@ -138,6 +143,8 @@ tTableRule& tRuleTableBuilder::AddRule(int type, String value, int action, int p
 
 void tRuleTableBuilder::SetRuleTypes(uint16_t types) { table_->sections_.back()->ruleTypes_ = types; }
 
+void tRuleTableBuilder::SetInclude(int item) { table_->sections_.back()->include_ = item; }
+
 void tRuleTableBuilder::ReserveRules(size_t count) { table_->sections_.back()->rules_.reserve(count); }
 
 void tRuleTableBuilder::SetCapitalisation(StringList lines) { table_->capitalisation_ = std::move(lines); }
@@ -168,7 +175,10 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
   // Most rules name no section: the section an empty name finds is looked for once.
   const tTableSection* emptyNameTarget = table_->FindSection(StringView());
   String upper;
-  for (auto& section : table_->sections_) {
+  auto& sections = table_->sections_;
+  std::vector<uint16_t> ownTypes;
+  ownTypes.reserve(sections.size());
+  for (auto& section : sections) {
     // EffectiveUnitIndent, worked out once: the own indent unless it is 0, else the global one.
     if (section->indentError_.empty() && section->indent_ == 0) {
       section->indent_ = global.indent_;
@@ -177,8 +187,33 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
     for (size_t i = 0; i < section->rules_.size(); ++i) {
       tTableRule& rule = section->rules_[i];
       rule.target_ = rule.sectionName_.empty() ? emptyNameTarget : table_->FindSection(rule.sectionName_);
-      const int type = rule.GetRuleType() & 0xFF;
-      if (type < kRuleTypeSlots) section->byType_[static_cast<size_t>(type)].Add(rule, static_cast<int>(i) + 1, upper);
+      rule.section_ = section.get();
+      rule.position_ = static_cast<int>(i) + 1;
+    }
+    ownTypes.push_back(section->ruleTypes_);
+    if (section->include_ >= 0 && static_cast<size_t>(section->include_) < sections.size())
+      section->included_ = sections[static_cast<size_t>(section->include_)].get();
+  }
+  // Each section's effective list: the included sections' rules, farthest first, then its own.
+  // A chain ends before it comes back to a section it has met.
+  std::vector<size_t> chain;
+  for (size_t s = 0; s < sections.size(); ++s) {
+    chain.assign(1, s);
+    for (int k = sections[s]->include_; k >= 0 && static_cast<size_t>(k) < sections.size();
+         k = sections[static_cast<size_t>(k)]->include_) {
+      if (std::find(chain.begin(), chain.end(), static_cast<size_t>(k)) != chain.end()) break;
+      chain.push_back(static_cast<size_t>(k));
+    }
+    tTableSection& section = *sections[s];
+    int position = 0;
+    for (auto from = chain.rbegin(); from != chain.rend(); ++from) {
+      const tTableSection& source = *sections[*from];
+      section.ruleTypes_ = static_cast<uint16_t>(section.ruleTypes_ | ownTypes[*from]);
+      for (const tTableRule& rule : source.rules_) {
+        const int type = rule.GetRuleType() & 0xFF;
+        ++position;
+        if (type < kRuleTypeSlots) section.byType_[static_cast<size_t>(type)].Add(rule, position, upper);
+      }
     }
   }
   return std::move(table_);

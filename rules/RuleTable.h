@@ -138,6 +138,10 @@ class tTableRule {
   const String& ConditionsText() const { return conditionsText_; }
   /// The line (from 0) of the rule's "Object Item" header in its rule file; -1 when unknown.
   int SourceLine() const { return sourceLine_; }
+  /// The section the rule is written in and its position there, from 1: where traces and errors
+  /// place it, also when another section takes it in ("Include Section").
+  const tTableSection& Section() const { return *section_; }
+  int Position() const { return position_; }
 
  private:
   friend class tRuleTableBuilder;
@@ -164,22 +168,31 @@ class tTableRule {
   bool beforeComments_ = false;
   String conditionsText_;
   int sourceLine_ = -1;
+  const tTableSection* section_ = nullptr;
+  int position_ = 0;
 };
 
-/// One section as the driver reads it: its name, unit indent and rules by token type.
+/// One section as the driver reads it: its name, unit indent and rules by token type. The rules
+/// by type are the section's effective list: those of the section it includes ("Include
+/// Section", itself expanded so), then its own; their positions count along that list.
 class tTableSection {
  public:
   const String& GetName() const { return name_; }
   /// The own unit indent when it is not 0, else the global section's. Throws the rule set's
   /// conversion error for a unit indent that is no integer.
   int EffectiveUnitIndent() const;
-  /// The token types the rule set's section records for its rules, bit n for type n.
+  /// The token types the rule set's section records for its rules, and those of the sections it
+  /// includes, bit n for type n.
   uint16_t RuleTypes() const { return ruleTypes_; }
   bool HasRuleType(int type) const { return type >= 0 && type < 16 && (ruleTypes_ >> type & 1u) != 0; }
-  /// The rules of a token type, in section order.
+  /// The rules of a token type, in the order of the effective list.
   const tTypeRules& ByType(int type) const { return byType_[static_cast<size_t>(type)]; }
+  /// The section's own rules.
   int RuleCount() const { return static_cast<int>(rules_.size()); }
   const tTableRule& GetRule(int index) const { return rules_[static_cast<size_t>(index)]; }
+  /// The section whose rules come first; none when the section includes none or its reference
+  /// names no section (which the full load reports, as it does a chain that comes back).
+  const tTableSection* Included() const { return included_; }
 
  private:
   friend class tRuleTableBuilder;
@@ -187,6 +200,8 @@ class tTableSection {
   int indent_ = 0;
   String indentError_;  // not empty: EffectiveUnitIndent throws it
   uint16_t ruleTypes_ = 0;
+  int include_ = -1;  // the item "Include Section" names; -1 for none
+  const tTableSection* included_ = nullptr;
   std::vector<tTableRule> rules_;
   std::array<tTypeRules, kRuleTypeSlots> byType_;
 };
@@ -231,6 +246,8 @@ class tRuleTableBuilder {
   tTableRule& AddRule(int type, String value, int action, int parm, bool stop, String sectionName,
                       String actionText, String parmText, String parmError = {});
   void SetRuleTypes(uint16_t types);
+  /// The item (section index) whose rules the section added last includes; -1 for none.
+  void SetInclude(int item);
   /// Room for this many rules in the section added last.
   void ReserveRules(size_t count);
   void SetCapitalisation(StringList lines);

@@ -208,8 +208,17 @@ struct tRuleText {
 struct tSectionText {
   std::string_view Name;
   int UnitIndent;
+  int Include = -1;  // the section whose rules come first ("Include Section"); -1 for none
   std::vector<tRuleText> Rules;
 };
+
+// "Item( n )": a reference to section n, as the writer gives it.
+int SectionReference(std::string_view reference) {
+  if (!reference.starts_with("Item( ") || !reference.ends_with(" )")) throw tGiveUp();
+  const int item = Integer(reference.substr(6, reference.size() - 8));
+  if (item < 0) throw tGiveUp();
+  return item;
+}
 
 tRuleText ReadRule(tLines& lines) {
   constexpr int kIndent = 10;
@@ -244,11 +253,7 @@ void ReadRuleEnd(tLines& lines, tRuleText& rule) {
     rule.Optional[field] = value;
     next = field + 1;
   }
-  std::string_view reference = rule.Optional[of_Rule_Block];
-  if (reference.empty()) return;
-  if (!reference.starts_with("Item( ") || !reference.ends_with(" )")) throw tGiveUp();
-  rule.Target = Integer(reference.substr(6, reference.size() - 8));
-  if (rule.Target < 0) throw tGiveUp();
+  if (!rule.Optional[of_Rule_Block].empty()) rule.Target = SectionReference(rule.Optional[of_Rule_Block]);
 }
 
 // A neighbour's token type as the writer sets it: a text token (another is a warning; et_None
@@ -331,7 +336,11 @@ std::vector<tSectionText> ReadSections(tLines& lines) {
     tSectionText& section = sections.emplace_back();
     section.Name = lines.Value(6, "Name");
     section.UnitIndent = Integer(lines.Value(6, "Unit Indent"));
-    lines.Expect(6, "ObjectArray Rules");
+    // "Include Section" is written only when set.
+    if (const std::string_view line = lines.Next(); line != "      ObjectArray Rules") {
+      section.Include = SectionReference(tLines::ValueOf(line, 6, "Include Section"));
+      lines.Expect(6, "ObjectArray Rules");
+    }
     // The rules' "End Object" is read by ReadRuleEnd, as the "Rule Block" line is optional.
     const int max = Integer(lines.Value(8, "Max"));
     if (max < -1) throw tGiveUp();
@@ -390,10 +399,22 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
       if (parm > tSplitList::kLayoutLimit || parm * widestUnit > tSplitList::kLayoutLimit) throw tGiveUp();
     }
 
+  // An included section that does not exist, or a chain of them that comes back, is what the
+  // full load reports.
+  for (size_t s = 0; s < sections.size(); ++s) {
+    int k = sections[s].Include;
+    for (size_t steps = 0; k >= 0; ++steps) {
+      if (static_cast<size_t>(k) >= sections.size() || static_cast<size_t>(k) == s || steps == sections.size())
+        throw tGiveUp();
+      k = sections[static_cast<size_t>(k)].Include;
+    }
+  }
+
   tRuleTableBuilder builder;
   for (const tSectionText& section : sections) {
     builder.AddSection(Widen(section.Name), section.UnitIndent);
     builder.SetRuleTypes(RuleTypes(section));
+    builder.SetInclude(section.Include);
     builder.ReserveRules(section.Rules.size());
     for (const tRuleText& rule : section.Rules) {
       if (rule.Target >= static_cast<int>(sections.size())) throw tGiveUp();  // names no section

@@ -101,24 +101,23 @@ class tRun {
     const StringView text = tokens_.GetText(token);
     tCandidates candidates(section.ByType(type), text, wordKey_);
     while (const tRuleEntry* candidate = candidates.Next()) {
-      const auto& [rule, position] = *candidate;
+      const tTableRule* rule = candidate->first;
       bool sectionsChanged = false;
       try {
         if (!rule->Matches(text)) continue;
         if (rule->HasConditions() && !ConditionsHold(*rule, tokens_, State)) continue;
-        if (trace_ != nullptr && *trace_) Trace(token, text, section, *rule, position);
+        if (trace_ != nullptr && *trace_) Trace(token, text, *rule);
         const size_t before = tokens_.Count();
         wordKey_.Forget();  // the action may change the token or move to another
         sectionsChanged = Act(*rule, section, tokens_, sections_, State);
-        if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(section, position);
+        if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(*rule);
       } catch (const TalvexError& e) {
-        throw TalvexError(RulePlace(*rule, section, position) + u": " + e.Message());
+        throw TalvexError(RulePlace(*rule) + u": " + e.Message());
       }
       if (LostMatchedToken(token)) return;
       if (sectionsChanged && rule->GetDispatchAgain()) {
         State.Again = State.Stop = true;
-        againSection_ = &section;
-        againPosition_ = position;
+        againRule_ = rule;
         return;
       }
       if (rule->GetStop()) {
@@ -130,11 +129,15 @@ class tRun {
 
   // Where the rule that failed stands: its line in the rule file ("FILE:LINE"), or, for a rule
   // set that was not read from a file or has changed since (the editor's), its section and
-  // position.
-  String RulePlace(const tTableRule& rule, const tTableSection& section, int position) const {
+  // position. A rule that another section takes in is placed where it is written.
+  String RulePlace(const tTableRule& rule) const {
     if (!rules_.FileName().empty() && rule.SourceLine() >= 0)
       return rules_.FileName() + u":" + IntToStr(rule.SourceLine() + 1);
-    return u"section \"" + section.GetName() + u"\", rule " + IntToStr(position);
+    return SectionPlace(rule);
+  }
+
+  static String SectionPlace(const tTableRule& rule) {
+    return u"section \"" + rule.Section().GetName() + u"\", rule " + IntToStr(rule.Position());
   }
 
   // A line-after action on matched white space may turn that very token into the line end.
@@ -144,18 +147,15 @@ class tRun {
   }
 
   [[noreturn]] void FailDispatchLoop() const {
-    throw TalvexError(u"Rule loop: section \"" + againSection_->GetName() + u"\", rule " +
-                      IntToStr(againPosition_) + u" dispatches the same token again more than " +
+    throw TalvexError(u"Rule loop: " + SectionPlace(*againRule_) + u" dispatches the same token again more than " +
                       IntToStr(kMaxDispatchAgain) + u" times");
   }
 
-  [[noreturn]] void FailLoop(const tTableSection& section, int position) const {
-    throw TalvexError(u"Rule loop: section \"" + section.GetName() + u"\", rule " + IntToStr(position) +
-                      u" keeps inserting tokens");
+  [[noreturn]] void FailLoop(const tTableRule& rule) const {
+    throw TalvexError(u"Rule loop: " + SectionPlace(rule) + u" keeps inserting tokens");
   }
 
-  void Trace(const tExpression& token, StringView text, const tTableSection& section, const tTableRule& rule,
-             int position) {
+  void Trace(const tExpression& token, StringView text, const tTableRule& rule) {
     tTraceEvent event;
     int line = 0;
     int column = 0;
@@ -170,8 +170,8 @@ class tRun {
     event.Line = line;
     event.Column = column;
     event.Text = text;
-    event.Section = &section;
-    event.RulePosition = position;
+    event.Section = &rule.Section();
+    event.RulePosition = rule.Position();
     event.Rule = &rule;
     event.Again = again_;
     (*trace_)(event);
@@ -187,8 +187,7 @@ class tRun {
   size_t countLimit_ = SIZE_MAX;
   const bool secondEdition_;
   int again_ = 0;  // how often the token at hand has been dispatched again
-  const tTableSection* againSection_ = nullptr;  // the rule that asked for it last
-  int againPosition_ = 0;
+  const tTableRule* againRule_ = nullptr;  // the rule that asked for it last
 };
 
 std::unique_ptr<tCapitalisation> MakeCapitalisation(const tRuleTable& rules, const tRunContext& context) {

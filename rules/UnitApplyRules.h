@@ -31,8 +31,10 @@ struct tTraceEvent {
   int Line = 0;    ///< source line of the token, from 1; 0 when it is not from the source
   int Column = 0;  ///< source column of the token, from 1; 0 when unknown
   StringView Text;  ///< the text the rule matched
+  /// The section the rule is written in and its position there, from 1 (also for a rule that
+  /// the section at hand takes in from another: "Include Section").
   const tTableSection* Section = nullptr;
-  int RulePosition = 0;  ///< the rule's position in its section, from 1
+  int RulePosition = 0;
   const tTableRule* Rule = nullptr;
   int Again = 0;  ///< how often "Dispatch Again" had sent the token round before the rule acted
 };

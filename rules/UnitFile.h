@@ -6,7 +6,8 @@
 //
 //   tBeautifierFile "Beautifier File"                     the rule set
 //     tBeautifierRuleBlockArray "Rule Blocks"             sections; item 0 is the global section
-//       tBeautifierRuleBlock "Item"( n )                  Name, Unit Indent, Rules
+//       tBeautifierRuleBlock "Item"( n )                  Name, Unit Indent, Include Section
+//                                                         (a reference, written only when set), Rules
 //         tBeautifierRuleList "Rules"
 //           tBeautifierRule "Item"( n )                   Rule Type, Rule Value, Rule Action,
 //                                                         Rule Action Parm, Stop if successful,
@@ -388,11 +389,14 @@ class tBeautifierRuleList : public tBeautifierItemArray {
 };
 
 // ---------------------------------------------------------------------------------------------
-/// One section: a name, a unit indent and its rules.
+/// One section: a name, a unit indent, the section whose rules it takes in, and its rules.
 class tBeautifierRuleBlock : public tZolCompoundProperty {
  public:
   tZolTextProperty* SectionName = nullptr;   // "Name"
   tZolIntegerProperty* UnitIndent = nullptr; // "Unit Indent": 0 = the global section's applies
+  /// "Include Section" (second edition, written only when set): the section whose rules come
+  /// first, as if written at the head of this section's own.
+  tBeautifierRuleBlockPointer* IncludeSection = nullptr;
   tBeautifierRuleList* Rules = nullptr;      // "Rules"
 
   const String& GetName() const { return name_; }
@@ -408,6 +412,14 @@ class tBeautifierRuleBlock : public tZolCompoundProperty {
   bool HasRuleType(int type) const {
     return type >= 0 && type < kExpressionTypeSlots && (ruleTypes_ >> type & 1u) != 0;
   }
+  /// The section named by "Include Section"; none when it is unset or names no section.
+  tBeautifierRuleBlock* IncludedSection() const;
+  /// Points "Include Section" at section; nullptr unsets it.
+  void SetIncludedSection(tBeautifierRuleBlock* section);
+  /// The sections whose rules this one takes in, nearest first, following "Include Section"
+  /// from one to the next. Ends at a reference that names no section and before a section met
+  /// already; `cycle` tells whether the chain comes back to this very section.
+  std::vector<const tBeautifierRuleBlock*> IncludeChain(bool* cycle = nullptr) const;
   /// The rule set that owns the section.
   tBeautifierFile* RuleSet() const;
   /// The line (from 0) of the section's header in the file it was last read from; -1 if none.

@@ -1,5 +1,7 @@
 // Sections and the section array; what both item arrays of the rule set do when they are read
 // and written.
+#include <algorithm>
+
 #include "platform/Error.h"
 #include "rules/UnitFile.h"
 
@@ -67,6 +69,8 @@ tBeautifierRuleBlock::tBeautifierRuleBlock(StringView name, tZolCompoundProperty
     : tZolCompoundProperty(name, owner), sections_(dynamic_cast<tBeautifierRuleBlockArray*>(owner)) {
   SectionName = Make<tZolTextProperty>(u"Name", this);
   UnitIndent = Make<tZolIntegerProperty>(u"Unit Indent", this);
+  IncludeSection =
+      Make<tBeautifierRuleBlockPointer>(u"Include Section", sections_ ? &sections_->Children() : nullptr, this);
   Rules = Make<tBeautifierRuleList>(u"Rules", this);
 }
 
@@ -94,6 +98,26 @@ int tBeautifierRuleBlock::EffectiveUnitIndent() const {
   const int own = GetUnitIndent();
   if (own != 0 || !sections_) return own;
   return sections_->GetSection(0).GetUnitIndent();
+}
+
+tBeautifierRuleBlock* tBeautifierRuleBlock::IncludedSection() const {
+  return dynamic_cast<tBeautifierRuleBlock*>(IncludeSection->Target());
+}
+
+void tBeautifierRuleBlock::SetIncludedSection(tBeautifierRuleBlock* section) { IncludeSection->SetTarget(section); }
+
+std::vector<const tBeautifierRuleBlock*> tBeautifierRuleBlock::IncludeChain(bool* cycle) const {
+  std::vector<const tBeautifierRuleBlock*> chain;
+  if (cycle) *cycle = false;
+  for (const tBeautifierRuleBlock* next = IncludedSection(); next; next = next->IncludedSection()) {
+    if (next == this) {
+      if (cycle) *cycle = true;
+      break;
+    }
+    if (std::find(chain.begin(), chain.end(), next) != chain.end()) break;
+    chain.push_back(next);
+  }
+  return chain;
 }
 
 tBeautifierFile* tBeautifierRuleBlock::RuleSet() const { return dynamic_cast<tBeautifierFile*>(OwningFile()); }

@@ -1,6 +1,7 @@
 // The Test page's live preview: formatted again after every kind of edit once the edits pause,
 // where the view was; the lines that changed marked; and, for a token clicked in it, the rules
 // that acted on it, one double-click away from the Rules page.
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -67,6 +68,7 @@ class TestPreview : public QObject {
   void ChangedLinesAreThoseNotInTheSample_data();
   void ChangedLinesAreThoseNotInTheSample();
   void ClickingATokenListsTheRulesThatActedOnIt();
+  void ARuleTakenInIsListedAndShownWhereItIsWritten();
   void DoubleClickingARuleShowsItOnTheRulesPage();
 };
 
@@ -192,6 +194,30 @@ void TestPreview::DoubleClickingARuleShowsItOnTheRulesPage() {
   QCOMPARE(w.RulesPage->ZolGeneralGridRules->Row(), 2);
   // Rule rows show their number.
   QCOMPARE(w.RulesPage->ZolGeneralGridRules->GetCellText(0, 2), "2");
+}
+
+// Uses takes in the rules of Lists: its "," acts in the preview, is listed under Lists, and a
+// double-click shows it there; a choice of another section on the Rules page runs at once.
+void TestPreview::ARuleTakenInIsListedAndShownWhereItIsWritten() {
+  tEditorBench bench(RuleText({{"Global", 2, {{"Name_Or_Label", "uses", "Change_Section", 0, true, "Uses"}}},
+                               {"Lists", 0, {{"Other", ",", "Space_After", 1}}},
+                               {"Uses", 4, {{"Other", ";", "Line_After", 1}}, "Lists"},
+                               {"Tight", 0, {{"Other", ",", "Space_After", 0}}}}),
+                     {"uses a,b; x"});
+  TFormProperties& w = *bench.Window;
+  w.FlushPreview();
+  QCOMPARE(PreviewText(w), "uses a, b;|x");
+  QCOMPARE(ClickPreview(w, 0, 6), QStringList{"Lists|1|Space After|1"});
+  w.ListRulesActedDoubleClick(0);
+  QCOMPARE(w.RulesPage->TabControlRules->currentIndex(), 1);
+  QCOMPARE(w.RulesPage->ZolGeneralGridRules->Row(), 1);
+
+  w.RulesPage->TabControlRules->setCurrentIndex(2);
+  QCOMPARE(w.RulesPage->ComboIncludeSection->currentText(), "Lists");
+  w.RulesPage->ComboIncludeSection->setCurrentIndex(w.RulesPage->ComboIncludeSection->findText("Tight"));
+  QVERIFY(w.PreviewPending());
+  w.FlushPreview();
+  QCOMPARE(PreviewText(w), "uses a,b;|x");
 }
 
 TALVEX_CONTROLS_TEST(TestPreview)

@@ -1,5 +1,6 @@
 // The Rules page over a small rule set: what it shows, a rule file read while a later tab is
 // shown, and pictures of it on request.
+#include "editor/UnitPropertiesRulesColumns.h"
 #include "tests/editor/RulesPageBench.h"
 
 class TestRulesPage : public QObject {
@@ -8,6 +9,7 @@ class TestRulesPage : public QObject {
   void ShowsTheSectionOfTheTab();
   void RuleSetLoadedWithFewerSections();
   void RuleFileWithoutSections();
+  void IncludeSectionChoices();
   void Screenshot();
 };
 
@@ -128,6 +130,40 @@ void TestRulesPage::RuleFileWithoutSections() {
   EnsureCurrentRuleSet().OnAfterLoad = nullptr;
 }
 
+// ---- the section whose rules come first
+
+void TestRulesPage::IncludeSectionChoices() {
+  tPage p;
+  QComboBox& combo = *p.page->ComboIncludeSection;
+  const auto items = [&combo] {
+    QStringList names;
+    for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);
+    return names;
+  };
+  p.ShowTab(1);
+  QCOMPARE(items(), QStringList({"(none)", "Global", "Case"}));  // none, or one of the others
+  QCOMPARE(combo.currentIndex(), 0);
+  QCOMPARE(p.grid->GetCellText(kColFired, 1), QString());
+
+  // Case takes ";" first and stops it: Uses' own ";" rule can never act any more.
+  AddRule(EnsureCurrentRuleSet().GetSection(2), et_Other, u";", ra_None, 0);
+  combo.setCurrentIndex(2);
+  tBeautifierRuleBlock& uses = EnsureCurrentRuleSet().GetSection(1);
+  QCOMPARE(uses.IncludedSection(), &EnsureCurrentRuleSet().GetSection(2));
+  QCOMPARE(p.grid->GetCellText(kColFired, 1), QString("hidden by Case 1"));
+  QVERIFY(p.page->CellTip(kColFired, 1).contains("of section \"Case\", which this section takes in"));
+
+  p.ShowTab(2);
+  QCOMPARE(items(), QStringList({"(none)", "Global", "Uses"}));
+  QCOMPARE(combo.currentIndex(), 0);
+  p.ShowTab(1);
+  QCOMPARE(combo.currentText(), QString("Case"));
+  combo.setCurrentIndex(0);
+  QCOMPARE(uses.IncludedSection(), nullptr);
+  QCOMPARE(p.grid->GetCellText(kColFired, 1), QString());
+  QVERIFY(p.dialogs.Errors.isEmpty());
+}
+
 // ---- the look
 
 void TestRulesPage::Screenshot() {
@@ -143,6 +179,8 @@ void TestRulesPage::Screenshot() {
   p.Select(4, 3);
   QVERIFY(p.window->grab().save(QDir(shots).filePath("rulespage-section.png")));
   p.ShowTab(1);
+  AddRule(EnsureCurrentRuleSet().GetSection(2), et_Other, u";", ra_None, 0);  // hides Uses' own ";"
+  p.page->ComboIncludeSection->setCurrentIndex(2);
   QVERIFY(p.window->grab().save(QDir(shots).filePath("rulespage-uses.png")));
 }
 

@@ -37,7 +37,9 @@ QString State(const tBeautifierFile& ruleSet) {
   QStringList state;
   for (int s = 0; s < ruleSet.RuleBlocks->SectionCount(); ++s) {
     const tBeautifierRuleBlock& section = ruleSet.GetSection(s);
-    state << Q(section.GetName()) + " (" + Q(section.UnitIndent->GetValue()) + "):";
+    const tBeautifierRuleBlock* included = section.IncludedSection();
+    state << Q(section.GetName()) + " (" + Q(section.UnitIndent->GetValue()) + ")" +
+                 (included ? " includes " + Q(included->GetName()) : QString()) + ":";
     for (int r = 0; r < section.Rules->RuleCount(); ++r) {
       const tBeautifierRule& rule = section.Rules->GetRule(r);
       QStringList fields{Q(rule.GetRuleTypeText()), Q(rule.GetRuleValue()),   Q(rule.GetActionText()),
@@ -88,6 +90,10 @@ const tEditCase kEdits[] = {
      [](tEditorBench&, TRulesPage& page) { page.ZolGeneralGridRulesCellEditChange(2, 4, "x"); }},
     {"a section name typed", [](tEditorBench&, TRulesPage& page) { page.EditBlockName->setText("Everywhere"); }},
     {"a unit indent typed", [](tEditorBench&, TRulesPage& page) { page.ZolSpinEditUnitIndent->SetValue(3); }},
+    {"an included section chosen", [](tEditorBench&, TRulesPage& page) {
+       page.TabControlRules->setCurrentIndex(1);
+       page.ComboIncludeSection->setCurrentIndex(page.ComboIncludeSection->findText("Case"));
+     }},
     {"a rule dropped on the waste bin", [](tEditorBench&, TRulesPage& page) {
        Drag(page, 2, false);
        page.ImageWasteBinDragDrop();

@@ -9,7 +9,8 @@
 //
 //   TestRule("Maths_Symbol", "-", "Space_After", 0).Previous("", ":= ( ,").Position("First")
 //
-// A rule set of the second edition passes its language: RuleText(sections, {}, 2).
+// A rule set of the second edition passes its language: RuleText(sections, {}, 2). A section
+// that takes in another's rules names it last: {"Body", 0, {...}, "Context"}.
 #pragma once
 
 #include <memory>
@@ -73,6 +74,8 @@ struct TestSection {
   std::string name;
   int unitIndent = 0;
   std::vector<TestRule> rules;
+  /// The section whose rules come first ("Include Section"), by name; none when empty.
+  std::string include = {};
 };
 
 inline std::string RuleText(const std::vector<TestSection>& sections,
@@ -84,6 +87,8 @@ inline std::string RuleText(const std::vector<TestSection>& sections,
     t += "    Object Item( " + std::to_string(i) + " )\r\n";
     t += "      Name = " + s.name + "\r\n";
     t += "      Unit Indent = " + std::to_string(s.unitIndent) + "\r\n";
+    for (size_t k = 0; k < sections.size() && !s.include.empty(); ++k)
+      if (sections[k].name == s.include) t += "      Include Section = Item( " + std::to_string(k) + " )\r\n";
     t += "      ObjectArray Rules\r\n";
     t += "        Max = " + std::to_string(static_cast<int>(s.rules.size()) - 1) + "\r\n";
     for (size_t j = 0; j < s.rules.size(); ++j) {

@@ -3,6 +3,7 @@
 // that the full load gives, field by field.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,12 +31,19 @@ std::string Outcome(Get get) {
   }
 }
 
-// The positions of a list of rule entries, which must belong to `section`.
-std::vector<int> Positions(const std::vector<tRuleEntry>& entries, const tTableSection& section) {
-  std::vector<int> positions;
+int IndexOf(const tRuleTable& table, const tTableSection* section) {
+  for (int s = 0; s < table.SectionCount(); ++s)
+    if (&table.GetSection(s) == section) return s;
+  return -1;
+}
+
+// A list of rule entries as (position in the effective list, section written in, position
+// there); each rule must be the one its section holds at its position.
+std::vector<std::array<int, 3>> Positions(const std::vector<tRuleEntry>& entries, const tRuleTable& table) {
+  std::vector<std::array<int, 3>> positions;
   for (const auto& [rule, position] : entries) {
-    EXPECT_EQ(rule, &section.GetRule(position - 1));
-    positions.push_back(position);
+    EXPECT_EQ(rule, &rule->Section().GetRule(rule->Position() - 1));
+    positions.push_back({position, IndexOf(table, &rule->Section()), rule->Position()});
   }
   return positions;
 }
@@ -75,12 +83,7 @@ void ExpectSameRule(const tTableRule& quick, const tTableRule& full, const std::
   EXPECT_EQ(quick.GetBeforeComments(), full.GetBeforeComments());
   EXPECT_EQ(ToUtf8(quick.ConditionsText()), ToUtf8(full.ConditionsText()));
   EXPECT_EQ(quick.SourceLine(), full.SourceLine());
-}
-
-int IndexOf(const tRuleTable& table, const tTableSection* section) {
-  for (int s = 0; s < table.SectionCount(); ++s)
-    if (&table.GetSection(s) == section) return s;
-  return -1;
+  EXPECT_EQ(quick.Position(), full.Position());
 }
 
 void ExpectSameTable(const tRuleTable& quick, const tRuleTable& full) {
@@ -93,6 +96,7 @@ void ExpectSameTable(const tRuleTable& quick, const tRuleTable& full) {
     EXPECT_EQ(ToUtf8(q.GetName()), ToUtf8(f.GetName()));
     EXPECT_EQ(Outcome([&] { return q.EffectiveUnitIndent(); }), Outcome([&] { return f.EffectiveUnitIndent(); }));
     EXPECT_EQ(q.RuleTypes(), f.RuleTypes());
+    EXPECT_EQ(IndexOf(quick, q.Included()), IndexOf(full, f.Included()));
     ASSERT_EQ(q.RuleCount(), f.RuleCount());
     for (int r = 0; r < f.RuleCount(); ++r) {
       ExpectSameRule(q.GetRule(r), f.GetRule(r), "rule " + std::to_string(r + 1));
@@ -102,13 +106,13 @@ void ExpectSameTable(const tRuleTable& quick, const tRuleTable& full) {
       SCOPED_TRACE("type " + std::to_string(type));
       const tTypeRules& qt = q.ByType(type);
       const tTypeRules& ft = f.ByType(type);
-      EXPECT_EQ(Positions(qt.all, q), Positions(ft.all, f));
-      EXPECT_EQ(Positions(qt.patterns, q), Positions(ft.patterns, f));
+      EXPECT_EQ(Positions(qt.all, quick), Positions(ft.all, full));
+      EXPECT_EQ(Positions(qt.patterns, quick), Positions(ft.patterns, full));
       ASSERT_EQ(qt.words.size(), ft.words.size());
       for (const auto& [word, entries] : ft.words) {
         const auto found = qt.words.find(word);
         ASSERT_NE(found, qt.words.end()) << ToUtf8(word);
-        EXPECT_EQ(Positions(found->second, q), Positions(entries, f)) << ToUtf8(word);
+        EXPECT_EQ(Positions(found->second, quick), Positions(entries, full)) << ToUtf8(word);
       }
     }
   }
@@ -272,6 +276,7 @@ struct tEditCase {
 TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
   const std::string base = Base();
   const std::string rule = "          Rule Action Parm = 1\r\n";
+  const auto include = [](int item) { return "      Include Section = Item( " + std::to_string(item) + " )\r\n"; };
   const tEditCase cases[] = {
       {"the writer's text", base, true},
       {"line ends LF", ReplaceAll(base, "\r\n", "\n"), true},
@@ -289,6 +294,11 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
       {"a flag of the second edition", Replace(base, "Rule Block = Item( 1 )\r\n",
                                                "Rule Block = Item( 1 )\r\n          Dispatch Again = TRUE\r\n"),
        true},
+      {"an included section", Replace(base, "Unit Indent = 3\r\n", "Unit Indent = 3\r\n" + include(1)), true},
+      {"a chain of included sections, the global one last",
+       Replace(Replace(base, "Unit Indent = 3\r\n", "Unit Indent = 3\r\n" + include(1)), "Unit Indent = 0\r\n",
+               "Unit Indent = 0\r\n" + include(0)),
+       true},
       // What the full load reads without a problem, but the quick reader does not know.
       {"a name in other case", Replace(base, "Rule Value = begin", "rule value = begin"), false},
       {"an enumerator in other case", Replace(base, "et_Name_Or_Label", "ET_NAME_OR_LABEL"), false},
@@ -300,6 +310,9 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
       {"a UTF-8 byte-order mark", "\xef\xbb\xbf" + base, false},
       {"a field of the second edition out of its place",
        Replace(base, rule, rule + "          Previous Type = et_Other\r\n"), false},
+      {"an included section after the rules", Replace(base, "        Max = -1\r\n      End ObjectArray\r\n",
+                                                      "        Max = -1\r\n      End ObjectArray\r\n" + include(1)),
+       false},
       {"an empty line", Replace(base, rule, rule + "\r\n"), false},
       {"the short format", Replace(base, "File Beautifier File", "Beautifier File"), false},
       {"lines after the end", base + "x\r\n", false},
@@ -308,6 +321,14 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
       {"an action that names none", Replace(base, "ra_Line_After", "ra_Line_Afterwards"), false},
       {"a type that names none", Replace(base, "et_Other", "et_Others"), false},
       {"a reference to no section", Replace(base, "Rule Block = Item( 1 )", "Rule Block = Item( 7 )"), false},
+      {"an included section that does not exist", Replace(base, "Unit Indent = 3\r\n", "Unit Indent = 3\r\n" + include(3)),
+       false},
+      {"a section that includes itself", Replace(base, "Unit Indent = 3\r\n", "Unit Indent = 3\r\n" + include(2)),
+       false},
+      {"a chain that comes back",
+       Replace(Replace(base, "Unit Indent = 3\r\n", "Unit Indent = 3\r\n" + include(1)), "Unit Indent = 0\r\n",
+               "Unit Indent = 0\r\n" + include(2)),
+       false},
       {"a malformed backslash", Replace(base, "Rule Value = begin", "Rule Value = be\\gin"), false},
       {"a unit indent that is no integer", Replace(base, "Unit Indent = 2", "Unit Indent = two"), false},
       {"a parm beyond the layout limit", Replace(base, rule, "          Rule Action Parm = 70000\r\n"), false},
