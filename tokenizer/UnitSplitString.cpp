@@ -59,6 +59,8 @@ void tSplitList::LoadLines(const StringList& lines) {
   for (const String& line : lines) characters += line.size();
   tokens_.reserve_more(characters / 4 + lines.size());
 
+  // Each line takes whole pages of the arena's references (at least 1024), so about four million
+  // lines read this way fill them; a whole text (LoadText) takes only as many as its characters.
   tPendingComment pending;
   for (const String& line : lines) SplitSourceLine(line, arena_.View(line), pending, true);
   tokens_.shrink_gap(GapForRules(Count()));
