@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Strings.h"
@@ -276,23 +277,38 @@ bool SetFlag(std::string_view text) {
   return true;
 }
 
-// Whether every pattern of a value condition escapes well (the full load checks each one).
-bool PatternsEscapeWell(std::string_view value) {
-  const String wide = Widen(value);
-  bool negated = false;
-  for (StringView pattern : tPatternList::Alternatives(wide, negated))
-    if (!EscapesWell(pattern)) return false;
-  return true;
-}
+// The value conditions of a file by their text, each checked and compiled once: a style's rules
+// write a few lists many times over ("not : , = := ( . [ ^"), and its table's rules share them.
+class tValueConditions {
+ public:
+  /// The list that text stands for; gives up when a pattern escapes badly (the full load checks
+  /// each one).
+  const tPatternList& Of(std::string_view text) {
+    if (text.empty()) return none_;
+    const auto [known, fresh] = lists_.try_emplace(text);
+    if (fresh) {
+      const String wide = Widen(text);
+      bool negated = false;
+      for (StringView pattern : tPatternList::Alternatives(wide, negated))
+        if (!EscapesWell(pattern)) throw tGiveUp();
+      known->second = tPatternList(wide);
+    }
+    return known->second;
+  }
+
+ private:
+  tPatternList none_;
+  std::unordered_map<std::string_view, tPatternList> lists_;
+};
 
 // Gives up on what the full load reports of the second edition's fields and actions: names of
 // no enumerator, conditions that never hold, malformed escapes, a section action without its
 // section, flags that do nothing on the rule's action, a ra_Case form it does not know.
-void CheckSecondEdition(const tRuleText& rule) {
+void CheckSecondEdition(const tRuleText& rule, tValueConditions& values) {
   NeighbourType(rule.Optional[of_Previous_Type]);
   NeighbourType(rule.Optional[of_Next_Type]);
-  if (!PatternsEscapeWell(rule.Optional[of_Previous_Value]) || !PatternsEscapeWell(rule.Optional[of_Next_Value]))
-    throw tGiveUp();
+  values.Of(rule.Optional[of_Previous_Value]);
+  values.Of(rule.Optional[of_Next_Value]);
   SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
   SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
   if ((rule.Action == ra_Exit_While_Section || rule.Action == ra_Exit_Through_Section) && rule.Target < 0)
@@ -303,12 +319,12 @@ void CheckSecondEdition(const tRuleText& rule) {
 }
 
 // The rule's second-edition fields for the table, with the trace text of its conditions.
-tRuleConditions Conditions(const tRuleText& rule) {
+tRuleConditions Conditions(const tRuleText& rule, tValueConditions& values) {
   tRuleConditions conditions;
   conditions.PreviousType = NeighbourType(rule.Optional[of_Previous_Type]);
   conditions.NextType = NeighbourType(rule.Optional[of_Next_Type]);
-  conditions.PreviousValues = tPatternList(Widen(rule.Optional[of_Previous_Value]));
-  conditions.NextValues = tPatternList(Widen(rule.Optional[of_Next_Value]));
+  conditions.PreviousValues = values.Of(rule.Optional[of_Previous_Value]);
+  conditions.NextValues = values.Of(rule.Optional[of_Next_Value]);
   conditions.LinePosition = SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
   conditions.SameLine = SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
   conditions.DispatchAgain = SetFlag(rule.Optional[of_Dispatch_Again]);
@@ -324,7 +340,7 @@ tRuleConditions Conditions(const tRuleText& rule) {
   return conditions;
 }
 
-std::vector<tSectionText> ReadSections(tLines& lines) {
+std::vector<tSectionText> ReadSections(tLines& lines, tValueConditions& values) {
   std::vector<tSectionText> sections;
   lines.Expect(2, "ObjectArray Rule Blocks");
   ReadItems(lines, 4, [&](int) {
@@ -341,7 +357,7 @@ std::vector<tSectionText> ReadSections(tLines& lines) {
       tRuleText rule = ReadRule(lines);
       rule.SourceLine = header;
       ReadRuleEnd(lines, rule);
-      CheckSecondEdition(rule);
+      CheckSecondEdition(rule, values);
       section.Rules.push_back(rule);
     }
     lines.Expect(6, "End ObjectArray");
@@ -362,7 +378,8 @@ uint16_t RuleTypes(const tSectionText& section) {
 std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName) {
   tLines lines(bytes);
   lines.Expect(0, "File Beautifier File");
-  const std::vector<tSectionText> sections = ReadSections(lines);
+  tValueConditions values;
+  const std::vector<tSectionText> sections = ReadSections(lines, values);
   lines.Expect(2, "Memo Capitalisation");
   StringList capitalisation = MemoLines(lines, 2);
   lines.Expect(2, "Memo Comments");
@@ -401,7 +418,7 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
       builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target, Widen(rule.ActionText),
                       Widen(rule.ParmText));
       builder.SetSourceLine(rule.SourceLine);
-      builder.SetConditions(Conditions(rule));
+      builder.SetConditions(Conditions(rule, values));
     }
   }
   builder.SetCapitalisation(std::move(capitalisation));
