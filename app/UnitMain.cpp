@@ -149,8 +149,12 @@ void FormatInTurn(const std::vector<tFileJob>& jobs, const tFileSettings& settin
 }  // namespace
 
 int RunFormat(const tOptions& options) {
-  tRuleChoice choice(options.RuleFile, ConfigurationPath());
   tRuleLibrary library;
+  return RunFormat(options, library);
+}
+
+int RunFormat(const tOptions& options, tRuleLibrary& library) {
+  tRuleChoice choice(options.RuleFile, ConfigurationPath());
   tGathered gathered = Gather(options, choice, library);
   if (gathered.Usage) return kExitUsageOrError;
   const std::vector<tFileJob>& jobs = gathered.Jobs;

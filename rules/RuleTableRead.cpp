@@ -19,18 +19,46 @@ struct tGiveUp {};
 
 String Widen(std::string_view text) { return String(text.begin(), text.end()); }
 
+// Whether every byte is printable ASCII, a tab or a line feed: a text whose lines all end by LF.
+bool PlainLines(std::string_view bytes) {
+  // In blocks of a fixed size, which the compiler turns into vector instructions.
+  constexpr size_t kBlock = 64;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto other = [](unsigned char b) {
+    return static_cast<unsigned char>((b >= 0x80) | ((b < 0x20) & (b != '\t') & (b != '\n')));
+  };
+  size_t i = 0;
+  for (; i + kBlock <= bytes.size(); i += kBlock) {
+    unsigned char found = 0;
+    for (size_t k = 0; k < kBlock; ++k) found |= other(p[i + k]);
+    if (found) return false;
+  }
+  unsigned char found = 0;
+  for (; i < bytes.size(); ++i) found |= other(p[i]);
+  return found == 0;
+}
+
 // The lines of an ASCII text, ended by CR LF, CR or LF, read one at a time.
 class tLines {
  public:
-  explicit tLines(std::string_view bytes) : rest_(bytes) {}
+  explicit tLines(std::string_view bytes) : rest_(bytes), plain_(PlainLines(bytes)) {}
 
   bool AtEnd() const { return rest_.empty(); }
+  size_t BytesLeft() const { return rest_.size(); }
   /// How many lines Next has answered: the line it answered last is LinesRead() - 1, from 0.
   int LinesRead() const { return read_; }
 
   std::string_view Next() {
     if (rest_.empty()) throw tGiveUp();
     ++read_;
+    if (plain_) {
+      // Checked as a whole: each line ends at the next LF.
+      const void* lf = std::memchr(rest_.data(), '\n', rest_.size());
+      const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - rest_.data()) : rest_.size();
+      const std::string_view line = rest_.substr(0, end);
+      rest_.remove_prefix(lf ? end + 1 : end);
+      return line;
+    }
     size_t end = 0;
     // Eight bytes at a time while they are all printable ASCII.
     for (uint64_t word = 0; end + 8 <= rest_.size(); end += 8) {
@@ -62,7 +90,9 @@ class tLines {
   /// The line without its indentation of exactly `indent` spaces.
   static std::string_view Body(std::string_view line, int indent) {
     const auto n = static_cast<size_t>(indent);
-    if (line.size() <= n || line.find_first_not_of(' ') != n) throw tGiveUp();
+    if (line.size() <= n || line[n] == ' ') throw tGiveUp();
+    for (size_t i = 0; i < n; ++i)
+      if (line[i] != ' ') throw tGiveUp();
     return line.substr(n);
   }
 
@@ -72,14 +102,17 @@ class tLines {
     body.remove_prefix(name.size() + 2);
     // "=<" and "=>" are other operators; a comment ends the value.
     if (!body.empty() && body.front() != ' ') throw tGiveUp();
+    size_t first = 0, last = body.size();
+    while (first < last && body[first] == ' ') ++first;
+    while (last > first && body[last - 1] == ' ') --last;
+    body = body.substr(first, last - first);
     if (body.find("//") != std::string_view::npos) throw tGiveUp();
-    const size_t first = body.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return body.substr(first, body.find_last_not_of(' ') - first + 1);
+    return body;
   }
 
  private:
   std::string_view rest_;
+  bool plain_;
   int read_ = 0;
 };
 
@@ -204,6 +237,9 @@ struct tRuleText {
   int Target;      // the section referred to; -1 for none
   int SourceLine;  // the line of the rule's "Object Item" header, from 0
   std::string_view Optional[kOptionalFieldCount];  // the values given; empty for a field not given
+  // The lines of the conditions given (Previous Type to Same Line) as they stand in the file,
+  // from the first one's name to the last one's end; empty when none is given.
+  std::string_view ConditionLines;
 };
 
 struct tSectionText {
@@ -243,6 +279,10 @@ void ReadRuleEnd(tLines& lines, tRuleText& rule) {
     const std::string_view value = tLines::ValueOf(line, 10, kOptionalFieldNames[field]);
     if (value.empty()) throw tGiveUp();
     rule.Optional[field] = value;
+    if (field >= of_Previous_Type && field <= of_Same_Line) {
+      const char* from = rule.ConditionLines.empty() ? body.data() : rule.ConditionLines.data();
+      rule.ConditionLines = std::string_view(from, static_cast<size_t>(body.data() + body.size() - from));
+    }
     next = field + 1;
   }
   std::string_view reference = rule.Optional[of_Rule_Block];
@@ -277,9 +317,10 @@ bool SetFlag(std::string_view text) {
   return true;
 }
 
-// The value conditions of a file by their text, each checked and compiled once: a style's rules
-// write a few lists many times over ("not : , = := ( . [ ^"), and its table's rules share them.
-class tValueConditions {
+// The conditions of a file by their text, each worked out once: a style's rules write a few
+// value lists ("not : , = := ( . [ ^") and a few sets of conditions many times over. The table's
+// rules share the compiled lists.
+class tConditionCache {
  public:
   /// The list that text stands for; gives up when a pattern escapes badly (the full load checks
   /// each one).
@@ -296,19 +337,37 @@ class tValueConditions {
     return known->second;
   }
 
+  /// The trace text of a rule's conditions: ", if NAME = VALUE; NAME = VALUE" for those given.
+  const String& Text(const tRuleText& rule) {
+    const auto [known, fresh] = texts_.try_emplace(rule.ConditionLines);
+    if (fresh) {
+      String& text = known->second;
+      for (size_t field = of_Previous_Type; field <= of_Same_Line; ++field) {
+        const std::string_view value = rule.Optional[field];
+        if (value.empty()) continue;
+        text += text.empty() ? u", if " : u"; ";
+        text.append(kOptionalFieldNames[field].begin(), kOptionalFieldNames[field].end());
+        text += u" = ";
+        text.append(value.begin(), value.end());
+      }
+    }
+    return known->second;
+  }
+
  private:
   tPatternList none_;
   std::unordered_map<std::string_view, tPatternList> lists_;
+  std::unordered_map<std::string_view, String> texts_;
 };
 
 // Gives up on what the full load reports of the second edition's fields and actions: names of
 // no enumerator, conditions that never hold, malformed escapes, a section action without its
 // section, flags that do nothing on the rule's action, a ra_Case form it does not know.
-void CheckSecondEdition(const tRuleText& rule, tValueConditions& values) {
+void CheckSecondEdition(const tRuleText& rule, tConditionCache& cache) {
   NeighbourType(rule.Optional[of_Previous_Type]);
   NeighbourType(rule.Optional[of_Next_Type]);
-  values.Of(rule.Optional[of_Previous_Value]);
-  values.Of(rule.Optional[of_Next_Value]);
+  cache.Of(rule.Optional[of_Previous_Value]);
+  cache.Of(rule.Optional[of_Next_Value]);
   SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
   SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
   if ((rule.Action == ra_Exit_While_Section || rule.Action == ra_Exit_Through_Section) && rule.Target < 0)
@@ -319,28 +378,21 @@ void CheckSecondEdition(const tRuleText& rule, tValueConditions& values) {
 }
 
 // The rule's second-edition fields for the table, with the trace text of its conditions.
-tRuleConditions Conditions(const tRuleText& rule, tValueConditions& values) {
+tRuleConditions Conditions(const tRuleText& rule, tConditionCache& cache) {
   tRuleConditions conditions;
   conditions.PreviousType = NeighbourType(rule.Optional[of_Previous_Type]);
   conditions.NextType = NeighbourType(rule.Optional[of_Next_Type]);
-  conditions.PreviousValues = values.Of(rule.Optional[of_Previous_Value]);
-  conditions.NextValues = values.Of(rule.Optional[of_Next_Value]);
+  conditions.PreviousValues = cache.Of(rule.Optional[of_Previous_Value]);
+  conditions.NextValues = cache.Of(rule.Optional[of_Next_Value]);
   conditions.LinePosition = SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
   conditions.SameLine = SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
   conditions.DispatchAgain = SetFlag(rule.Optional[of_Dispatch_Again]);
   conditions.BeforeComments = SetFlag(rule.Optional[of_Before_Comments]);
-  if (conditions.Any()) {
-    for (size_t field = of_Previous_Type; field <= of_Same_Line; ++field) {
-      const std::string_view value = rule.Optional[field];
-      if (value.empty()) continue;
-      conditions.Text += conditions.Text.empty() ? u", if " : u"; ";
-      conditions.Text += Widen(kOptionalFieldNames[field]) + u" = " + Widen(value);
-    }
-  }
+  if (conditions.Any()) conditions.Text = cache.Text(rule);
   return conditions;
 }
 
-std::vector<tSectionText> ReadSections(tLines& lines, tValueConditions& values) {
+std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
   std::vector<tSectionText> sections;
   lines.Expect(2, "ObjectArray Rule Blocks");
   ReadItems(lines, 4, [&](int) {
@@ -351,13 +403,15 @@ std::vector<tSectionText> ReadSections(tLines& lines, tValueConditions& values) 
     // The rules' "End Object" is read by ReadRuleEnd, as the "Rule Block" line is optional.
     const int max = Integer(lines.Value(8, "Max"));
     if (max < -1) throw tGiveUp();
+    // Room for the rules the rest of the file can hold: a rule takes more than 64 bytes.
+    section.Rules.reserve(std::min(static_cast<size_t>(max + 1), lines.BytesLeft() / 64));
     for (int i = 0; i <= max; ++i) {
       ExpectItem(lines, 8, i);
       const int header = lines.LinesRead() - 1;
       tRuleText rule = ReadRule(lines);
       rule.SourceLine = header;
       ReadRuleEnd(lines, rule);
-      CheckSecondEdition(rule, values);
+      CheckSecondEdition(rule, cache);
       section.Rules.push_back(rule);
     }
     lines.Expect(6, "End ObjectArray");
@@ -378,8 +432,8 @@ uint16_t RuleTypes(const tSectionText& section) {
 std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName) {
   tLines lines(bytes);
   lines.Expect(0, "File Beautifier File");
-  tValueConditions values;
-  const std::vector<tSectionText> sections = ReadSections(lines, values);
+  tConditionCache cache;
+  const std::vector<tSectionText> sections = ReadSections(lines, cache);
   lines.Expect(2, "Memo Capitalisation");
   StringList capitalisation = MemoLines(lines, 2);
   lines.Expect(2, "Memo Comments");
@@ -418,7 +472,7 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
       builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target, Widen(rule.ActionText),
                       Widen(rule.ParmText));
       builder.SetSourceLine(rule.SourceLine);
-      builder.SetConditions(Conditions(rule, values));
+      builder.SetConditions(Conditions(rule, cache));
     }
   }
   builder.SetCapitalisation(std::move(capitalisation));
