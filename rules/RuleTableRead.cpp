@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Strings.h"
 #include "rules/RuleActions.h"
@@ -19,29 +24,10 @@ struct tGiveUp {};
 
 String Widen(std::string_view text) { return String(text.begin(), text.end()); }
 
-// Whether every byte is printable ASCII, a tab or a line feed: a text whose lines all end by LF.
-bool PlainLines(std::string_view bytes) {
-  // In blocks of a fixed size, which the compiler turns into vector instructions.
-  constexpr size_t kBlock = 64;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto other = [](unsigned char b) {
-    return static_cast<unsigned char>((b >= 0x80) | ((b < 0x20) & (b != '\t') & (b != '\n')));
-  };
-  size_t i = 0;
-  for (; i + kBlock <= bytes.size(); i += kBlock) {
-    unsigned char found = 0;
-    for (size_t k = 0; k < kBlock; ++k) found |= other(p[i + k]);
-    if (found) return false;
-  }
-  unsigned char found = 0;
-  for (; i < bytes.size(); ++i) found |= other(p[i]);
-  return found == 0;
-}
-
 // The lines of an ASCII text, ended by CR LF, CR or LF, read one at a time.
 class tLines {
  public:
-  explicit tLines(std::string_view bytes) : rest_(bytes), plain_(PlainLines(bytes)) {}
+  explicit tLines(std::string_view bytes) : rest_(bytes) {}
 
   bool AtEnd() const { return rest_.empty(); }
   size_t BytesLeft() const { return rest_.size(); }
@@ -51,20 +37,25 @@ class tLines {
   std::string_view Next() {
     if (rest_.empty()) throw tGiveUp();
     ++read_;
-    if (plain_) {
-      // Checked as a whole: each line ends at the next LF.
-      const void* lf = std::memchr(rest_.data(), '\n', rest_.size());
-      const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - rest_.data()) : rest_.size();
-      const std::string_view line = rest_.substr(0, end);
-      rest_.remove_prefix(lf ? end + 1 : end);
-      return line;
-    }
     size_t end = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they are all printable ASCII: compared as signed bytes, one
+    // comparison finds both the control characters and the bytes beyond ASCII.
+    for (; end + 16 <= rest_.size(); end += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest_.data() + end));
+      const auto other = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))));
+      if (other != 0) {
+        end += static_cast<size_t>(std::countr_zero(other));
+        break;
+      }
+    }
+#else
     // Eight bytes at a time while they are all printable ASCII.
     for (uint64_t word = 0; end + 8 <= rest_.size(); end += 8) {
       std::memcpy(&word, rest_.data() + end, 8);
       if (((word - 0x2020202020202020ull) | word) & 0x8080808080808080ull) break;
     }
+#endif
     for (; end < rest_.size(); ++end) {
       const auto b = static_cast<unsigned char>(rest_[end]);
       if (b >= 0x20 && b < 0x80) continue;
@@ -112,7 +103,6 @@ class tLines {
 
  private:
   std::string_view rest_;
-  bool plain_;
   int read_ = 0;
 };
 
