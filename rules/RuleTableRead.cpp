@@ -216,20 +216,36 @@ constexpr std::string_view kOptionalFieldNames[] = {"Rule Block", "Previous Type
                                                     "Same Line",  "Dispatch Again", "Before Comments"};
 constexpr size_t kOptionalFieldCount = std::size(kOptionalFieldNames);
 
+// The optional lines of a rule as given, while the rule is read.
+struct tOptionalText {
+  std::string_view Given[kOptionalFieldCount];  // the values given; empty for a field not given
+  // The lines of the conditions given (Previous Type to Same Line) as they stand in the file,
+  // from the first one's name to the last one's end; empty when none is given.
+  std::string_view ConditionLines;
+};
+
+// A rule as read, kept small (a style has thousands) until the table is built: the optional
+// lines are worked out as soon as they are read.
 struct tRuleText {
   int Type;
   std::string_view Value;
   int Action;
   int Parm;
-  std::string_view ActionText;
   std::string_view ParmText;
   bool Stop;
   int Target;      // the section referred to; -1 for none
   int SourceLine;  // the line of the rule's "Object Item" header, from 0
-  std::string_view Optional[kOptionalFieldCount];  // the values given; empty for a field not given
-  // The lines of the conditions given (Previous Type to Same Line) as they stand in the file,
-  // from the first one's name to the last one's end; empty when none is given.
-  std::string_view ConditionLines;
+  // The second edition's fields (tRuleConditions), the value lists and the trace text shared
+  // with the rules that write the same ones; no text when no condition is given.
+  int PreviousType;
+  int NextType;
+  int LinePosition;
+  int SameLine;
+  bool DispatchAgain;
+  bool BeforeComments;
+  const tPatternList* PreviousValues;
+  const tPatternList* NextValues;
+  const String* ConditionsText;
 };
 
 struct tSectionText {
@@ -244,8 +260,7 @@ tRuleText ReadRule(tLines& lines) {
   rule.Type = Ordinal(lines.Value(kIndent, "Rule Type"), kTypeIdentifiers);
   rule.Value = lines.Value(kIndent, "Rule Value");
   if (!EscapesWell(rule.Value)) throw tGiveUp();
-  rule.ActionText = lines.Value(kIndent, "Rule Action");
-  rule.Action = Ordinal(rule.ActionText, kActionIdentifiers);
+  rule.Action = Ordinal(lines.Value(kIndent, "Rule Action"), kActionIdentifiers);
   rule.ParmText = lines.Value(kIndent, "Rule Action Parm");
   rule.Parm = Integer(rule.ParmText);
   rule.Stop = Boolean(lines.Value(kIndent, "Stop if successful"));
@@ -255,7 +270,7 @@ tRuleText ReadRule(tLines& lines) {
 
 // The rule's optional lines, each at most once and in the writer's order, up to the rule's end.
 // A field is written only with a value, so an empty one is none the writer wrote.
-void ReadRuleEnd(tLines& lines, tRuleText& rule) {
+void ReadRuleEnd(tLines& lines, tRuleText& rule, tOptionalText& optional) {
   size_t next = 0;  // the first field that may still come
   for (;;) {
     const std::string_view line = lines.Next();
@@ -268,14 +283,14 @@ void ReadRuleEnd(tLines& lines, tRuleText& rule) {
     if (field == kOptionalFieldCount) throw tGiveUp();
     const std::string_view value = tLines::ValueOf(line, 10, kOptionalFieldNames[field]);
     if (value.empty()) throw tGiveUp();
-    rule.Optional[field] = value;
+    optional.Given[field] = value;
     if (field >= of_Previous_Type && field <= of_Same_Line) {
-      const char* from = rule.ConditionLines.empty() ? body.data() : rule.ConditionLines.data();
-      rule.ConditionLines = std::string_view(from, static_cast<size_t>(body.data() + body.size() - from));
+      const char* from = optional.ConditionLines.empty() ? body.data() : optional.ConditionLines.data();
+      optional.ConditionLines = std::string_view(from, static_cast<size_t>(body.data() + body.size() - from));
     }
     next = field + 1;
   }
-  std::string_view reference = rule.Optional[of_Rule_Block];
+  std::string_view reference = optional.Given[of_Rule_Block];
   if (reference.empty()) return;
   if (!reference.starts_with("Item( ") || !reference.ends_with(" )")) throw tGiveUp();
   rule.Target = Integer(reference.substr(6, reference.size() - 8));
@@ -328,12 +343,12 @@ class tConditionCache {
   }
 
   /// The trace text of a rule's conditions: ", if NAME = VALUE; NAME = VALUE" for those given.
-  const String& Text(const tRuleText& rule) {
-    const auto [known, fresh] = texts_.try_emplace(rule.ConditionLines);
+  const String& Text(const tOptionalText& optional) {
+    const auto [known, fresh] = texts_.try_emplace(optional.ConditionLines);
     if (fresh) {
       String& text = known->second;
       for (size_t field = of_Previous_Type; field <= of_Same_Line; ++field) {
-        const std::string_view value = rule.Optional[field];
+        const std::string_view value = optional.Given[field];
         if (value.empty()) continue;
         text += text.empty() ? u", if " : u"; ";
         text.append(kOptionalFieldNames[field].begin(), kOptionalFieldNames[field].end());
@@ -350,35 +365,42 @@ class tConditionCache {
   std::unordered_map<std::string_view, String> texts_;
 };
 
-// Gives up on what the full load reports of the second edition's fields and actions: names of
-// no enumerator, conditions that never hold, malformed escapes, a section action without its
-// section, flags that do nothing on the rule's action, a ra_Case form it does not know.
-void CheckSecondEdition(const tRuleText& rule, tConditionCache& cache) {
-  NeighbourType(rule.Optional[of_Previous_Type]);
-  NeighbourType(rule.Optional[of_Next_Type]);
-  cache.Of(rule.Optional[of_Previous_Value]);
-  cache.Of(rule.Optional[of_Next_Value]);
-  SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
-  SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
+// The rule's second-edition fields. Gives up on what the full load reports of them and of the
+// actions: names of no enumerator, conditions that never hold, malformed escapes, a section
+// action without its section, flags that do nothing on the rule's action, a ra_Case form it does
+// not know.
+void SecondEdition(tRuleText& rule, const tOptionalText& optional, tConditionCache& cache) {
+  const std::string_view(&given)[kOptionalFieldCount] = optional.Given;
+  rule.PreviousType = NeighbourType(given[of_Previous_Type]);
+  rule.NextType = NeighbourType(given[of_Next_Type]);
+  rule.PreviousValues = &cache.Of(given[of_Previous_Value]);
+  rule.NextValues = &cache.Of(given[of_Next_Value]);
+  rule.LinePosition = SetOrdinal(given[of_Line_Position], kLinePositionIdentifiers);
+  rule.SameLine = SetOrdinal(given[of_Same_Line], kSameLineIdentifiers);
   if ((rule.Action == ra_Exit_While_Section || rule.Action == ra_Exit_Through_Section) && rule.Target < 0)
     throw tGiveUp();
-  if (SetFlag(rule.Optional[of_Dispatch_Again]) && !IsSectionAction(rule.Action)) throw tGiveUp();
-  if (SetFlag(rule.Optional[of_Before_Comments]) && !PutsMarkerBefore(rule.Action)) throw tGiveUp();
+  rule.DispatchAgain = SetFlag(given[of_Dispatch_Again]);
+  if (rule.DispatchAgain && !IsSectionAction(rule.Action)) throw tGiveUp();
+  rule.BeforeComments = SetFlag(given[of_Before_Comments]);
+  if (rule.BeforeComments && !PutsMarkerBefore(rule.Action)) throw tGiveUp();
   if (rule.Action == ra_Case && (rule.Parm < 0 || rule.Parm > 3)) throw tGiveUp();
+  const bool any = rule.PreviousType != 0 || rule.NextType != 0 || !rule.PreviousValues->Empty() ||
+                   !rule.NextValues->Empty() || rule.LinePosition != 0 || rule.SameLine != 0;
+  rule.ConditionsText = any ? &cache.Text(optional) : nullptr;
 }
 
 // The rule's second-edition fields for the table, with the trace text of its conditions.
-tRuleConditions Conditions(const tRuleText& rule, tConditionCache& cache) {
+tRuleConditions Conditions(const tRuleText& rule) {
   tRuleConditions conditions;
-  conditions.PreviousType = NeighbourType(rule.Optional[of_Previous_Type]);
-  conditions.NextType = NeighbourType(rule.Optional[of_Next_Type]);
-  conditions.PreviousValues = cache.Of(rule.Optional[of_Previous_Value]);
-  conditions.NextValues = cache.Of(rule.Optional[of_Next_Value]);
-  conditions.LinePosition = SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
-  conditions.SameLine = SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
-  conditions.DispatchAgain = SetFlag(rule.Optional[of_Dispatch_Again]);
-  conditions.BeforeComments = SetFlag(rule.Optional[of_Before_Comments]);
-  if (conditions.Any()) conditions.Text = cache.Text(rule);
+  conditions.PreviousType = rule.PreviousType;
+  conditions.NextType = rule.NextType;
+  conditions.PreviousValues = *rule.PreviousValues;
+  conditions.NextValues = *rule.NextValues;
+  conditions.LinePosition = rule.LinePosition;
+  conditions.SameLine = rule.SameLine;
+  conditions.DispatchAgain = rule.DispatchAgain;
+  conditions.BeforeComments = rule.BeforeComments;
+  if (rule.ConditionsText) conditions.Text = *rule.ConditionsText;
   return conditions;
 }
 
@@ -400,8 +422,9 @@ std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
       const int header = lines.LinesRead() - 1;
       tRuleText rule = ReadRule(lines);
       rule.SourceLine = header;
-      ReadRuleEnd(lines, rule);
-      CheckSecondEdition(rule, cache);
+      tOptionalText optional;
+      ReadRuleEnd(lines, rule, optional);
+      SecondEdition(rule, optional, cache);
       section.Rules.push_back(rule);
     }
     lines.Expect(6, "End ObjectArray");
@@ -459,10 +482,11 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
     for (const tRuleText& rule : section.Rules) {
       if (rule.Target >= static_cast<int>(sections.size())) throw tGiveUp();  // names no section
       const String target = rule.Target < 0 ? String() : Widen(sections[static_cast<size_t>(rule.Target)].Name);
-      builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target, Widen(rule.ActionText),
-                      Widen(rule.ParmText));
+      // The action as written is its name: anything else gave up.
+      builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target,
+                      String(kActionIdentifiers[static_cast<size_t>(rule.Action)]), Widen(rule.ParmText));
       builder.SetSourceLine(rule.SourceLine);
-      builder.SetConditions(Conditions(rule, cache));
+      builder.SetConditions(Conditions(rule));
     }
   }
   builder.SetCapitalisation(std::move(capitalisation));
