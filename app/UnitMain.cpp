@@ -88,6 +88,7 @@ void ReportRuleFiles(const std::vector<tFileJob>& jobs) {
 }
 
 int Jobs(const tOptions& options, size_t files) {
+  if (files <= 1) return static_cast<int>(files);  // without asking the system for its processors
   int jobs = options.Jobs > 0 ? options.Jobs : static_cast<int>(std::thread::hardware_concurrency());
   if (jobs < 1) jobs = 1;
   return static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), files));
