@@ -88,6 +88,7 @@ void ReportRuleFiles(const std::vector<tFileJob>& jobs) {
 }
 
 int Jobs(const tOptions& options, size_t files) {
+  if (files <= 1) return static_cast<int>(files);  // without asking the system for its processors
   int jobs = options.Jobs > 0 ? options.Jobs : static_cast<int>(std::thread::hardware_concurrency());
   if (jobs < 1) jobs = 1;
   return static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), files));
@@ -149,8 +150,12 @@ void FormatInTurn(const std::vector<tFileJob>& jobs, const tFileSettings& settin
 }  // namespace
 
 int RunFormat(const tOptions& options) {
-  tRuleChoice choice(options.RuleFile, ConfigurationPath());
   tRuleLibrary library;
+  return RunFormat(options, library);
+}
+
+int RunFormat(const tOptions& options, tRuleLibrary& library) {
+  tRuleChoice choice(options.RuleFile, ConfigurationPath());
   tGathered gathered = Gather(options, choice, library);
   if (gathered.Usage) return kExitUsageOrError;
   const std::vector<tFileJob>& jobs = gathered.Jobs;

@@ -10,6 +10,7 @@
 
 #include "app/HugePages.h"
 #include "app/Options.h"
+#include "app/RuleChoice.h"
 #include "app/RuleFileCommands.h"
 #include "app/UnitMain.h"
 #include "persistence/ErrorList.h"
@@ -69,8 +70,11 @@ int main(int argc, char** argv) {
   PrepareHeapForSmallRun();
   // Whole-file buffers go back to the system when freed instead of staying in the heap.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // The rule tables stay to the program's end (reachable, so no leak to a leak checker): a large
+  // rule file's thousands of small blocks are then given back with the process at once.
+  static tRuleLibrary* const rules = new tRuleLibrary();
   try {
-    return RunFormat(options);
+    return RunFormat(options, *rules);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "talvex: %s\n", e.what());
     return kExitFailure;

@@ -67,10 +67,10 @@ std::vector<tTokenPlace> TokenPlaces(const StringList& lines) {
     const tTokenClass kind = token.TokenClass();
     if (IsWhiteSpaceClass(kind) || IsNewLineClass(kind) || IsSpecialClass(kind)) continue;
     tTokenPlace place{lastLine, -1, 0};
-    if (finder.Find(token.Text(), place.Line, place.Column)) {
+    if (finder.Find(tokens.Text(token), place.Line, place.Column)) {
       lastLine = place.Line;
       place.Length = IsMultiLineCommentClass(kind) ? int(lines[size_t(place.Line)].size()) - place.Column
-                                                   : int(token.Text().size());
+                                                   : int(tokens.Text(token).size());
     }
     places.push_back(place);
   }

@@ -423,11 +423,14 @@ std::string ReadFileBytes(const String& path, bool regularOnly, size_t limit) {
   // sees it half new. Advisory only, and a file system without locks is read all the same.
   while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
   }
-  std::string bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[1 << 16];
+  // Read straight into the result, sized for the whole file and a byte more, so that a file of
+  // the size stat gives is read without growing; one that grows meanwhile is read to its end.
+  constexpr size_t kStep = size_t(1) << 16;
+  std::string bytes(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : kStep, '\0');
+  size_t used = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (used == bytes.size()) bytes.resize(used + kStep);
+    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
@@ -435,10 +438,11 @@ std::string ReadFileBytes(const String& path, bool regularOnly, size_t limit) {
       Fail("Cannot read file", path, error);
     }
     if (got == 0) break;
-    if (bytes.size() + static_cast<size_t>(got) > limit) tooLarge();
-    bytes.append(buffer, static_cast<size_t>(got));
+    if (used + static_cast<size_t>(got) > limit) tooLarge();
+    used += static_cast<size_t>(got);
   }
   ::close(fd);
+  bytes.resize(used);
   return bytes;
 }
 

@@ -132,7 +132,7 @@ bool SecondEdition(tAction& a, int action) {
     case ra_Case: {
       const int parm = a.Parm();
       if (parm < 0 || parm > 3) return false;
-      if (tokens.SetCase(p, CaseOf(parm), a.state.Written.Text())) a.state.Cased = true;
+      if (tokens.SetCase(p, CaseOf(parm), tokens.Text(a.state.Written))) a.state.Cased = true;
       return false;
     }
     default: throw TalvexError(u"unhandled action");

@@ -186,5 +186,10 @@ std::vector<StringView> tPatternList::Alternatives(StringView value, bool& negat
 }
 
 tPatternList::tPatternList(StringView value) {
-  for (StringView word : Alternatives(value, negated_)) patterns_.emplace_back(word);
+  const std::vector<StringView> words = Alternatives(value, negated_);
+  if (words.empty()) return;
+  auto patterns = std::make_shared<std::vector<tCompiledPattern>>();
+  patterns->reserve(words.size());
+  for (StringView word : words) patterns->emplace_back(word);
+  patterns_ = std::move(patterns);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Strings.h"
@@ -61,7 +62,8 @@ class tCompiledPattern {
 
 /// A condition on a neighbour's text: patterns separated by blanks ("then else do"), of which
 /// the text must match one; after a leading "not " it must match none of them. An empty list
-/// sets no condition.
+/// sets no condition. Copies share the compiled patterns, which are never changed: the rules of a
+/// rule set that write the same condition can hold one list.
 class tPatternList {
  public:
   tPatternList() = default;
@@ -69,18 +71,19 @@ class tPatternList {
   /// The patterns as written, without the leading "not ".
   static std::vector<StringView> Alternatives(StringView value, bool& negated);
 
-  bool Empty() const { return patterns_.empty(); }
+  bool Empty() const { return !patterns_ || patterns_->empty(); }
   bool Negated() const { return negated_; }
   /// Whether a neighbour's text satisfies the condition.
   bool Holds(StringView text) const {
-    for (const tCompiledPattern& pattern : patterns_)
-      if (pattern.Matches(text)) return !negated_;
+    if (patterns_)
+      for (const tCompiledPattern& pattern : *patterns_)
+        if (pattern.Matches(text)) return !negated_;
     return negated_;
   }
   /// Whether the condition holds when there is no neighbour: only a "not " list does.
   bool HoldsForNone() const { return negated_; }
 
  private:
-  std::vector<tCompiledPattern> patterns_;
+  std::shared_ptr<const std::vector<tCompiledPattern>> patterns_;  // none for an empty list
   bool negated_ = false;
 };

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Strings.h"
 #include "rules/RuleActions.h"
@@ -24,6 +30,7 @@ class tLines {
   explicit tLines(std::string_view bytes) : rest_(bytes) {}
 
   bool AtEnd() const { return rest_.empty(); }
+  size_t BytesLeft() const { return rest_.size(); }
   /// How many lines Next has answered: the line it answered last is LinesRead() - 1, from 0.
   int LinesRead() const { return read_; }
 
@@ -31,11 +38,24 @@ class tLines {
     if (rest_.empty()) throw tGiveUp();
     ++read_;
     size_t end = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they are all printable ASCII: compared as signed bytes, one
+    // comparison finds both the control characters and the bytes beyond ASCII.
+    for (; end + 16 <= rest_.size(); end += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest_.data() + end));
+      const auto other = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))));
+      if (other != 0) {
+        end += static_cast<size_t>(std::countr_zero(other));
+        break;
+      }
+    }
+#else
     // Eight bytes at a time while they are all printable ASCII.
     for (uint64_t word = 0; end + 8 <= rest_.size(); end += 8) {
       std::memcpy(&word, rest_.data() + end, 8);
       if (((word - 0x2020202020202020ull) | word) & 0x8080808080808080ull) break;
     }
+#endif
     for (; end < rest_.size(); ++end) {
       const auto b = static_cast<unsigned char>(rest_[end]);
       if (b >= 0x20 && b < 0x80) continue;
@@ -61,7 +81,9 @@ class tLines {
   /// The line without its indentation of exactly `indent` spaces.
   static std::string_view Body(std::string_view line, int indent) {
     const auto n = static_cast<size_t>(indent);
-    if (line.size() <= n || line.find_first_not_of(' ') != n) throw tGiveUp();
+    if (line.size() <= n || line[n] == ' ') throw tGiveUp();
+    for (size_t i = 0; i < n; ++i)
+      if (line[i] != ' ') throw tGiveUp();
     return line.substr(n);
   }
 
@@ -71,10 +93,12 @@ class tLines {
     body.remove_prefix(name.size() + 2);
     // "=<" and "=>" are other operators; a comment ends the value.
     if (!body.empty() && body.front() != ' ') throw tGiveUp();
+    size_t first = 0, last = body.size();
+    while (first < last && body[first] == ' ') ++first;
+    while (last > first && body[last - 1] == ' ') --last;
+    body = body.substr(first, last - first);
     if (body.find("//") != std::string_view::npos) throw tGiveUp();
-    const size_t first = body.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return body.substr(first, body.find_last_not_of(' ') - first + 1);
+    return body;
   }
 
  private:
@@ -192,17 +216,36 @@ constexpr std::string_view kOptionalFieldNames[] = {"Rule Block", "Previous Type
                                                     "Same Line",  "Dispatch Again", "Before Comments"};
 constexpr size_t kOptionalFieldCount = std::size(kOptionalFieldNames);
 
+// The optional lines of a rule as given, while the rule is read.
+struct tOptionalText {
+  std::string_view Given[kOptionalFieldCount];  // the values given; empty for a field not given
+  // The lines of the conditions given (Previous Type to Same Line) as they stand in the file,
+  // from the first one's name to the last one's end; empty when none is given.
+  std::string_view ConditionLines;
+};
+
+// A rule as read, kept small (a style has thousands) until the table is built: the optional
+// lines are worked out as soon as they are read.
 struct tRuleText {
   int Type;
   std::string_view Value;
   int Action;
   int Parm;
-  std::string_view ActionText;
   std::string_view ParmText;
   bool Stop;
   int Target;      // the section referred to; -1 for none
   int SourceLine;  // the line of the rule's "Object Item" header, from 0
-  std::string_view Optional[kOptionalFieldCount];  // the values given; empty for a field not given
+  // The second edition's fields (tRuleConditions), the value lists and the trace text shared
+  // with the rules that write the same ones; no text when no condition is given.
+  int PreviousType;
+  int NextType;
+  int LinePosition;
+  int SameLine;
+  bool DispatchAgain;
+  bool BeforeComments;
+  const tPatternList* PreviousValues;
+  const tPatternList* NextValues;
+  const String* ConditionsText;
 };
 
 struct tSectionText {
@@ -227,8 +270,7 @@ tRuleText ReadRule(tLines& lines) {
   rule.Type = Ordinal(lines.Value(kIndent, "Rule Type"), kTypeIdentifiers);
   rule.Value = lines.Value(kIndent, "Rule Value");
   if (!EscapesWell(rule.Value)) throw tGiveUp();
-  rule.ActionText = lines.Value(kIndent, "Rule Action");
-  rule.Action = Ordinal(rule.ActionText, kActionIdentifiers);
+  rule.Action = Ordinal(lines.Value(kIndent, "Rule Action"), kActionIdentifiers);
   rule.ParmText = lines.Value(kIndent, "Rule Action Parm");
   rule.Parm = Integer(rule.ParmText);
   rule.Stop = Boolean(lines.Value(kIndent, "Stop if successful"));
@@ -238,7 +280,7 @@ tRuleText ReadRule(tLines& lines) {
 
 // The rule's optional lines, each at most once and in the writer's order, up to the rule's end.
 // A field is written only with a value, so an empty one is none the writer wrote.
-void ReadRuleEnd(tLines& lines, tRuleText& rule) {
+void ReadRuleEnd(tLines& lines, tRuleText& rule, tOptionalText& optional) {
   size_t next = 0;  // the first field that may still come
   for (;;) {
     const std::string_view line = lines.Next();
@@ -251,10 +293,14 @@ void ReadRuleEnd(tLines& lines, tRuleText& rule) {
     if (field == kOptionalFieldCount) throw tGiveUp();
     const std::string_view value = tLines::ValueOf(line, 10, kOptionalFieldNames[field]);
     if (value.empty()) throw tGiveUp();
-    rule.Optional[field] = value;
+    optional.Given[field] = value;
+    if (field >= of_Previous_Type && field <= of_Same_Line) {
+      const char* from = optional.ConditionLines.empty() ? body.data() : optional.ConditionLines.data();
+      optional.ConditionLines = std::string_view(from, static_cast<size_t>(body.data() + body.size() - from));
+    }
     next = field + 1;
   }
-  if (!rule.Optional[of_Rule_Block].empty()) rule.Target = SectionReference(rule.Optional[of_Rule_Block]);
+  if (!optional.Given[of_Rule_Block].empty()) rule.Target = SectionReference(optional.Given[of_Rule_Block]);
 }
 
 // A neighbour's token type as the writer sets it: a text token (another is a warning; et_None
@@ -282,55 +328,89 @@ bool SetFlag(std::string_view text) {
   return true;
 }
 
-// Whether every pattern of a value condition escapes well (the full load checks each one).
-bool PatternsEscapeWell(std::string_view value) {
-  const String wide = Widen(value);
-  bool negated = false;
-  for (StringView pattern : tPatternList::Alternatives(wide, negated))
-    if (!EscapesWell(pattern)) return false;
-  return true;
-}
+// The conditions of a file by their text, each worked out once: a style's rules write a few
+// value lists ("not : , = := ( . [ ^") and a few sets of conditions many times over. The table's
+// rules share the compiled lists.
+class tConditionCache {
+ public:
+  /// The list that text stands for; gives up when a pattern escapes badly (the full load checks
+  /// each one).
+  const tPatternList& Of(std::string_view text) {
+    if (text.empty()) return none_;
+    const auto [known, fresh] = lists_.try_emplace(text);
+    if (fresh) {
+      const String wide = Widen(text);
+      bool negated = false;
+      for (StringView pattern : tPatternList::Alternatives(wide, negated))
+        if (!EscapesWell(pattern)) throw tGiveUp();
+      known->second = tPatternList(wide);
+    }
+    return known->second;
+  }
 
-// Gives up on what the full load reports of the second edition's fields and actions: names of
-// no enumerator, conditions that never hold, malformed escapes, a section action without its
-// section, flags that do nothing on the rule's action, a ra_Case form it does not know.
-void CheckSecondEdition(const tRuleText& rule) {
-  NeighbourType(rule.Optional[of_Previous_Type]);
-  NeighbourType(rule.Optional[of_Next_Type]);
-  if (!PatternsEscapeWell(rule.Optional[of_Previous_Value]) || !PatternsEscapeWell(rule.Optional[of_Next_Value]))
-    throw tGiveUp();
-  SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
-  SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
+  /// The trace text of a rule's conditions: ", if NAME = VALUE; NAME = VALUE" for those given.
+  const String& Text(const tOptionalText& optional) {
+    const auto [known, fresh] = texts_.try_emplace(optional.ConditionLines);
+    if (fresh) {
+      String& text = known->second;
+      for (size_t field = of_Previous_Type; field <= of_Same_Line; ++field) {
+        const std::string_view value = optional.Given[field];
+        if (value.empty()) continue;
+        text += text.empty() ? u", if " : u"; ";
+        text.append(kOptionalFieldNames[field].begin(), kOptionalFieldNames[field].end());
+        text += u" = ";
+        text.append(value.begin(), value.end());
+      }
+    }
+    return known->second;
+  }
+
+ private:
+  tPatternList none_;
+  std::unordered_map<std::string_view, tPatternList> lists_;
+  std::unordered_map<std::string_view, String> texts_;
+};
+
+// The rule's second-edition fields. Gives up on what the full load reports of them and of the
+// actions: names of no enumerator, conditions that never hold, malformed escapes, a section
+// action without its section, flags that do nothing on the rule's action, a ra_Case form it does
+// not know.
+void SecondEdition(tRuleText& rule, const tOptionalText& optional, tConditionCache& cache) {
+  const std::string_view(&given)[kOptionalFieldCount] = optional.Given;
+  rule.PreviousType = NeighbourType(given[of_Previous_Type]);
+  rule.NextType = NeighbourType(given[of_Next_Type]);
+  rule.PreviousValues = &cache.Of(given[of_Previous_Value]);
+  rule.NextValues = &cache.Of(given[of_Next_Value]);
+  rule.LinePosition = SetOrdinal(given[of_Line_Position], kLinePositionIdentifiers);
+  rule.SameLine = SetOrdinal(given[of_Same_Line], kSameLineIdentifiers);
   if ((rule.Action == ra_Exit_While_Section || rule.Action == ra_Exit_Through_Section) && rule.Target < 0)
     throw tGiveUp();
-  if (SetFlag(rule.Optional[of_Dispatch_Again]) && !IsSectionAction(rule.Action)) throw tGiveUp();
-  if (SetFlag(rule.Optional[of_Before_Comments]) && !PutsMarkerBefore(rule.Action)) throw tGiveUp();
+  rule.DispatchAgain = SetFlag(given[of_Dispatch_Again]);
+  if (rule.DispatchAgain && !IsSectionAction(rule.Action)) throw tGiveUp();
+  rule.BeforeComments = SetFlag(given[of_Before_Comments]);
+  if (rule.BeforeComments && !PutsMarkerBefore(rule.Action)) throw tGiveUp();
   if (rule.Action == ra_Case && (rule.Parm < 0 || rule.Parm > 3)) throw tGiveUp();
+  const bool any = rule.PreviousType != 0 || rule.NextType != 0 || !rule.PreviousValues->Empty() ||
+                   !rule.NextValues->Empty() || rule.LinePosition != 0 || rule.SameLine != 0;
+  rule.ConditionsText = any ? &cache.Text(optional) : nullptr;
 }
 
 // The rule's second-edition fields for the table, with the trace text of its conditions.
 tRuleConditions Conditions(const tRuleText& rule) {
   tRuleConditions conditions;
-  conditions.PreviousType = NeighbourType(rule.Optional[of_Previous_Type]);
-  conditions.NextType = NeighbourType(rule.Optional[of_Next_Type]);
-  conditions.PreviousValues = tPatternList(Widen(rule.Optional[of_Previous_Value]));
-  conditions.NextValues = tPatternList(Widen(rule.Optional[of_Next_Value]));
-  conditions.LinePosition = SetOrdinal(rule.Optional[of_Line_Position], kLinePositionIdentifiers);
-  conditions.SameLine = SetOrdinal(rule.Optional[of_Same_Line], kSameLineIdentifiers);
-  conditions.DispatchAgain = SetFlag(rule.Optional[of_Dispatch_Again]);
-  conditions.BeforeComments = SetFlag(rule.Optional[of_Before_Comments]);
-  if (conditions.Any()) {
-    for (size_t field = of_Previous_Type; field <= of_Same_Line; ++field) {
-      const std::string_view value = rule.Optional[field];
-      if (value.empty()) continue;
-      conditions.Text += conditions.Text.empty() ? u", if " : u"; ";
-      conditions.Text += Widen(kOptionalFieldNames[field]) + u" = " + Widen(value);
-    }
-  }
+  conditions.PreviousType = rule.PreviousType;
+  conditions.NextType = rule.NextType;
+  conditions.PreviousValues = *rule.PreviousValues;
+  conditions.NextValues = *rule.NextValues;
+  conditions.LinePosition = rule.LinePosition;
+  conditions.SameLine = rule.SameLine;
+  conditions.DispatchAgain = rule.DispatchAgain;
+  conditions.BeforeComments = rule.BeforeComments;
+  if (rule.ConditionsText) conditions.Text = *rule.ConditionsText;
   return conditions;
 }
 
-std::vector<tSectionText> ReadSections(tLines& lines) {
+std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
   std::vector<tSectionText> sections;
   lines.Expect(2, "ObjectArray Rule Blocks");
   ReadItems(lines, 4, [&](int) {
@@ -351,13 +431,16 @@ std::vector<tSectionText> ReadSections(tLines& lines) {
     // The rules' "End Object" is read by ReadRuleEnd, as the "Rule Block" line is optional.
     const int max = Integer(lines.Value(8, "Max"));
     if (max < -1) throw tGiveUp();
+    // Room for the rules the rest of the file can hold: a rule takes more than 64 bytes.
+    section.Rules.reserve(std::min(static_cast<size_t>(max + 1), lines.BytesLeft() / 64));
     for (int i = 0; i <= max; ++i) {
       ExpectItem(lines, 8, i);
       const int header = lines.LinesRead() - 1;
       tRuleText rule = ReadRule(lines);
       rule.SourceLine = header;
-      ReadRuleEnd(lines, rule);
-      CheckSecondEdition(rule);
+      tOptionalText optional;
+      ReadRuleEnd(lines, rule, optional);
+      SecondEdition(rule, optional, cache);
       section.Rules.push_back(rule);
     }
     lines.Expect(6, "End ObjectArray");
@@ -378,7 +461,8 @@ uint16_t RuleTypes(const tSectionText& section) {
 std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName) {
   tLines lines(bytes);
   lines.Expect(0, "File Beautifier File");
-  const std::vector<tSectionText> sections = ReadSections(lines);
+  tConditionCache cache;
+  const std::vector<tSectionText> sections = ReadSections(lines, cache);
   lines.Expect(2, "Memo Capitalisation");
   StringList capitalisation = MemoLines(lines, 2);
   lines.Expect(2, "Memo Comments");
@@ -431,8 +515,9 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
     for (const tRuleText& rule : section.Rules) {
       if (rule.Target >= static_cast<int>(sections.size())) throw tGiveUp();  // names no section
       const String target = rule.Target < 0 ? String() : Widen(sections[static_cast<size_t>(rule.Target)].Name);
-      builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target, Widen(rule.ActionText),
-                      Widen(rule.ParmText));
+      // The action as written is its name: anything else gave up.
+      builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target,
+                      String(kActionIdentifiers[static_cast<size_t>(rule.Action)]), Widen(rule.ParmText));
       builder.SetSourceLine(rule.SourceLine);
       builder.SetConditions(Conditions(rule));
     }

@@ -161,8 +161,8 @@ class tRun {
     int column = 0;
     // A name that took its capitalisation from the list no longer shows the source's characters:
     // its place is found by the text it was written with.
-    if (positions_ &&
-        (positions_->Find(token.Text(), line, column) || positions_->Find(State.Written.Text(), line, column))) {
+    if (positions_ && (positions_->Find(tokens_.Text(token), line, column) ||
+                       positions_->Find(tokens_.Text(State.Written), line, column))) {
       lastLine_ = line;
     } else {
       line = lastLine_;

@@ -42,8 +42,15 @@ void* LargeBlock::Resize(size_t bytes) {
     mapped_ = true;
     return data_;
   }
-  if (mapped_) {  // below the large size the mapping stays, shrunk in place
-    if (bytes < bytes_ && ::mremap(data_, bytes_, bytes, 0) != MAP_FAILED) bytes_ = bytes;
+  if (mapped_) {  // below the large size a block from the system stays one
+    if (bytes > bytes_) {
+      void* moved = ::mremap(data_, bytes_, bytes, MREMAP_MAYMOVE);
+      if (moved == MAP_FAILED) throw std::bad_alloc();
+      data_ = moved;
+      bytes_ = bytes;
+    } else if (bytes < bytes_ && ::mremap(data_, bytes_, bytes, 0) != MAP_FAILED) {
+      bytes_ = bytes;
+    }
     return data_;
   }
 #endif

@@ -1,12 +1,11 @@
-// What a token list holds besides its tokens: the multi-line comment side table, the arena for
-// texts the list makes, and the interned capitalisations. Shared by the UnitSplitString sources.
+// What a token list holds besides its tokens and their arena: the multi-line comment side table,
+// the shared spaces, texts too long for a token, and the interned capitalisations. Shared by the
+// UnitSplitString sources.
 #pragma once
 
-#include <deque>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
-#include "tokenizer/TextArena.h"
 #include "tokenizer/UnitSplitString.h"
 
 /// One multi-line comment: its body lines (a run of entries in tStore::commentLines) and closer.
@@ -20,9 +19,26 @@ struct tSplitList::tComment {
 
 class tSplitList::tStore {
  public:
+  /// Runs of white space up to this long share one text.
+  static constexpr size_t kSharedSpaces = 256;
+
+  explicit tStore(TextArena& arena) : spaces(kSharedSpaces, u' '), spacesRef(arena.View(spaces)) {}
+
   std::vector<tComment> comments;
   std::vector<StringView> commentLines;
-  TextArena arena;
-  std::deque<StringView> longTexts;  // texts too long for a token's own length field
-  std::unordered_set<StringView> interned;  // capitalisations that differ from the source
+  const String spaces;
+  const uint32_t spacesRef;
+  std::vector<StringView> longTexts;  // texts too long for a token's own length field
+  std::unordered_map<StringView, uint32_t> interned;  // capitalisations that differ from the source
 };
+
+inline void tSplitList::Show(tExpression& token, tShownText shown) {
+  if (shown.text.size() <= tExpression::kMaxPlainText) {
+    token.ref_ = shown.ref;
+    token.length_ = static_cast<uint32_t>(shown.text.size());
+    return;
+  }
+  token.ref_ = static_cast<uint32_t>(store_->longTexts.size());
+  store_->longTexts.push_back(shown.text);
+  token.length_ = tExpression::kLongText;
+}

@@ -18,25 +18,18 @@ size_t GapForRules(size_t tokens) { return tokens / 8 + 1024; }
 
 // --- tExpression -----------------------------------------------------------------------------
 
-tExpression tExpression::Create(tTokenClass cls, tExpressionType type, StringView text) {
+tExpression tExpression::NewLine() {
   tExpression t;
-  t.class_ = static_cast<uint32_t>(cls);
-  t.type_ = type;
-  t.AssignText(text, nullptr);
+  t.class_ = static_cast<uint32_t>(tTokenClass::tNewLine);
+  t.type_ = et_NewLine;
   return t;
-}
-
-tExpression tExpression::NewLine() { return Create(tTokenClass::tNewLine, et_NewLine, {}); }
-
-tExpression tExpression::PlainWhiteSpace(StringView spaces) {
-  return Create(tTokenClass::tWhiteSpace, et_None, spaces);
 }
 
 tExpression tExpression::Special(tTokenClass cls, int32_t value) {
   tExpression t;
   t.class_ = static_cast<uint32_t>(IsSpecialClass(cls) ? cls : tTokenClass::tSpecial);
   t.type_ = et_None;
-  t.ref_[0] = static_cast<uint32_t>(value);
+  t.ref_ = static_cast<uint32_t>(value);
   return t;
 }
 
@@ -44,40 +37,14 @@ tExpression tExpression::Comment(tExpressionType type, uint32_t index, bool pare
   tExpression t;
   t.class_ = static_cast<uint32_t>(tTokenClass::tMultiLineComment);
   t.type_ = type;
-  t.ref_[0] = index;
+  t.ref_ = index;
   t.length_ = parenOpener ? 2 : 1;
   return t;
 }
 
-const void* tExpression::Pointer() const {
-  const void* p;
-  std::memcpy(&p, ref_, sizeof p);
-  return p;
-}
-
-void tExpression::AssignText(StringView text, std::deque<StringView>* records) {
-  const void* p = text.data();
-  if (text.size() <= kMaxPlainText) {
-    length_ = static_cast<uint32_t>(text.size());
-  } else {
-    if (!records) throw TalvexError(u"A token made outside a token list is too long");
-    records->push_back(text);
-    p = &records->back();
-    length_ = kLongText;
-  }
-  std::memcpy(ref_, &p, sizeof p);
-}
-
-StringView tExpression::Text() const {
-  if (TokenClass() == tTokenClass::tMultiLineComment) return length_ == 2 ? u"(*" : u"{";
-  if (length_ == 0) return {};
-  if (length_ == kLongText) return *static_cast<const StringView*>(Pointer());
-  return {static_cast<const char16_t*>(Pointer()), length_};
-}
-
 // --- tSplitList: storage and reading ---------------------------------------------------------
 
-tSplitList::tSplitList() : store_(std::make_unique<tStore>()) {}
+tSplitList::tSplitList() : store_(std::make_unique<tStore>(arena_)) {}
 tSplitList::~tSplitList() = default;
 
 void tSplitList::LoadLines(const StringList& lines) {
@@ -92,8 +59,10 @@ void tSplitList::LoadLines(const StringList& lines) {
   for (const String& line : lines) characters += line.size();
   tokens_.reserve_more(characters / 4 + lines.size());
 
+  // Each line takes whole pages of the arena's references (at least 1024), so about four million
+  // lines read this way fill them; a whole text (LoadText) takes only as many as its characters.
   tPendingComment pending;
-  for (const String& line : lines) SplitSourceLine(line, pending, true);
+  for (const String& line : lines) SplitSourceLine(line, arena_.View(line), pending, true);
   tokens_.shrink_gap(GapForRules(Count()));
 }
 
@@ -102,17 +71,25 @@ void tSplitList::LoadText(StringView text) {
   // About one token for every four characters, plus line ends.
   tokens_.reserve_more(text.size() / 4 + text.size() / 24);
   tPendingComment pending;
-  textfile::ForEachLine(text, [&](StringView line) { SplitSourceLine(line, pending, true); });
+  const uint32_t ref = arena_.View(text);
+  textfile::ForEachLine(text, [&](StringView line) {
+    SplitSourceLine(line, ref + static_cast<uint32_t>(line.data() - text.data()), pending, true);
+  });
   tokens_.shrink_gap(GapForRules(Count()));
 }
 
 void tSplitList::SplitLine(StringView line, tPendingComment& pending) {
   mixedInput_ = true;
-  SplitSourceLine(line, pending, false);
+  SplitSourceLine(line, arena_.View(line), pending, false);
 }
 
-StringView tSplitList::GetText(const tExpression& token) const {
-  if (!IsMultiLineCommentClass(token.TokenClass())) return token.Text();
+StringView tSplitList::OtherText(const tExpression& token) const {
+  if (IsMultiLineCommentClass(token.TokenClass())) return token.length_ == 2 ? u"(*" : u"{";
+  if (token.length_ == tExpression::kLongText) return store_->longTexts[token.ref_];
+  return {};
+}
+
+StringView tSplitList::CommentText(const tExpression& token) const {
   const tComment& c = store_->comments[token.CommentIndex()];
   if (c.lineCount == 0) return {};
   StringView first = store_->commentLines[c.firstLine];
@@ -144,10 +121,10 @@ void tSplitList::Capitalise(size_t index) {
   if (token.TokenClass() != tTokenClass::tNameOrLabel) return;
   tWordList* words = words_;
   if (!words) return;
-  const StringView text = token.Text();
+  const StringView text = Text(token);
   const StringView stored = words->CapitaliseWordView(text, true);
   if (stored == text) return;
-  token.AssignText(Intern(stored), &store_->longTexts);
+  Show(token, Intern(stored));
   token.fromSource_ = false;
 }
 
@@ -169,7 +146,7 @@ String WithAsciiCase(StringView text, bool upper) {
 bool tSplitList::SetCase(size_t index, tCase how, StringView written) {
   tExpression& token = tokens_[index];
   if (token.TokenClass() != tTokenClass::tNameOrLabel) return false;
-  const StringView text = token.Text();
+  const StringView text = Text(token);
   String cased;
   switch (how) {
     case tCase::List:
@@ -181,20 +158,30 @@ bool tSplitList::SetCase(size_t index, tCase how, StringView written) {
     case tCase::Lower: cased = WithAsciiCase(text, false); break;
   }
   if (cased == text || !SameText(cased, text)) return true;
-  token.AssignText(Intern(cased), &store_->longTexts);
+  Show(token, Intern(cased));
   token.fromSource_ = false;
   return true;
 }
 
 void tSplitList::SetText(size_t index, StringView text) {
-  SetStableText(index, store_->arena.Store(text));
+  const uint32_t ref = arena_.Store(text);
+  SetStableText(index, {ref, text.empty() ? text : StringView(arena_.At(ref), text.size())});
 }
 
-void tSplitList::SetStableText(size_t index, StringView text) {
+void tSplitList::SetStableText(size_t index, tShownText text) {
   tExpression& token = tokens_[index];
   if (IsSpecialClass(token.TokenClass()) || IsMultiLineCommentClass(token.TokenClass())) return;
-  token.AssignText(text, &store_->longTexts);
+  Show(token, text);
   token.fromSource_ = false;
+}
+
+tExpression tSplitList::Make(tTokenClass cls, tExpressionType type, StringView text) {
+  tExpression t;
+  t.class_ = static_cast<uint32_t>(cls);
+  t.type_ = type;
+  const uint32_t ref = arena_.Store(text);
+  Show(t, {ref, text.empty() ? text : StringView(arena_.At(ref), text.size())});
+  return t;
 }
 
 // A copy of a scanned token placed anywhere else breaks the order in which the writer may
@@ -214,18 +201,29 @@ void tSplitList::Replace(size_t index, const tExpression& token) {
   tokens_[index] = token;
 }
 
-StringView tSplitList::Intern(StringView text) {
+tSplitList::tShownText tSplitList::Intern(StringView text) {
+  if (text.empty()) return {};
   auto found = store_->interned.find(text);
-  if (found != store_->interned.end()) return *found;
-  const StringView kept = store_->arena.Store(text);
-  store_->interned.insert(kept);
-  return kept;
+  if (found != store_->interned.end()) return {found->second, found->first};
+  const uint32_t ref = arena_.Store(text);
+  const StringView kept(arena_.At(ref), text.size());
+  store_->interned.emplace(kept, ref);
+  return {ref, kept};
 }
 
-StringView tSplitList::Spaces(int32_t n) {
-  static constexpr size_t kSharedSpaces = 256;  // runs up to this long share one text
-  static const String kSpaces(kSharedSpaces, u' ');
+tSplitList::tShownText tSplitList::Spaces(int32_t n) {
   if (n <= 0) return {};
-  if (static_cast<size_t>(n) <= kSharedSpaces) return StringView(kSpaces).substr(0, static_cast<size_t>(n));
-  return store_->arena.Store(String(static_cast<size_t>(n), u' '));
+  const auto count = static_cast<size_t>(n);
+  if (count <= tStore::kSharedSpaces) return {store_->spacesRef, StringView(store_->spaces).substr(0, count)};
+  const String spaces(count, u' ');
+  const uint32_t ref = arena_.Store(spaces);
+  return {ref, StringView(arena_.At(ref), count)};
+}
+
+tExpression tSplitList::WhiteSpace(int32_t n) {
+  tExpression t;
+  t.class_ = static_cast<uint32_t>(tTokenClass::tWhiteSpace);
+  t.type_ = et_None;
+  Show(t, Spaces(n));
+  return t;
 }

@@ -2,23 +2,24 @@
 // tokens (tSplitList::LoadLines), the rules edit the list around the token they work on through
 // the ten layout operations, and the writer rebuilds text lines from it (WriteLines).
 //
-// A token is a 12-byte value, never a heap object: its class, its type, and its text as a view.
-// Who owns the characters a token shows:
-//   - scanned tokens view the lines they were split from: the caller keeps those lines alive and
-//     unchanged for as long as the list lives (WriteLines into that same list is the one allowed
-//     change, and it ends the list's use: see WriteLines);
+// A token is an 8-byte value, never a heap object: its class, its type, and a reference to its
+// text that its list turns into a view (tSplitList::Text, GetText). Who owns the characters:
+//   - scanned tokens show the text or lines they were split from: the caller keeps those alive
+//     and unchanged for as long as the list lives (WriteLines into that same list is the one
+//     allowed change, and it ends the list's use: see WriteLines);
 //   - texts a run makes (inserted spaces, a changed capitalisation) live in an arena of the list;
 //   - a multi-line comment keeps its body lines and closer in a side table of the list, so the
 //     list answers for it: GetText, IsComplete, CommentLines, Closer.
-// A copy of a token stays readable (Text, GetText) for as long as its list lives, whatever the
-// list does meanwhile; so a rule driver keeps the matched token by value.
+// A copy of a token stays readable through its list for as long as the list lives, whatever the
+// list does meanwhile, and so do the views the list gave; so a rule driver keeps the matched
+// token by value.
 //
 // One run, in order:
 //   tSplitList list;
 //   list.LoadLines(lines);                 // `lines` outlives `list`
 //   for (size_t i = 0; i < list.Count(); ++i) {
 //     list.Capitalise(i);
-//     const tExpression token = list.Expression(i);  // then layout operations at i
+//     const tExpression token = list.Expression(i);  // list.GetText(token); layout operations at i
 //   }
 //   list.WriteLines(lines);                // then `list` is only destroyed
 // Positions inside a line are 0-based here; token indexes are 0-based.
@@ -31,13 +32,13 @@
 #include <cstddef>
 #include <climits>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
 
 #include "platform/Strings.h"
 #include "tokenizer/GapBuffer.h"
+#include "tokenizer/TextArena.h"
 
 /// The kind of a token, as rules name it. One byte; the values are fixed (rule files store them).
 enum tExpressionType : uint8_t {
@@ -109,30 +110,22 @@ constexpr bool IsSpecialClass(tTokenClass c) {
   return c >= tTokenClass::tSpecial && c <= tTokenClass::tAlign;
 }
 
-/// One token: a value of 12 bytes, cheap to copy. Its text stays valid as long as the list it
-/// came from (and, for scanned tokens, the source lines) lives.
+/// One token: a value of 8 bytes, cheap to copy. Its text is read through the list it belongs to.
 class tExpression {
  public:
   tExpression() = default;
 
-  /// A token of the given class and type showing `text`, which the caller keeps alive. A token
-  /// made outside a list holds at most kMaxPlainText characters (TalvexError otherwise).
-  static tExpression Create(tTokenClass cls, tExpressionType type, StringView text);
   /// tNewLine.CreatePlain: a line end with type et_NewLine and no text.
   static tExpression NewLine();
-  /// tWhiteSpace.CreatePlain: inserted white space. Its type is et_None, so no rule matches it.
-  static tExpression PlainWhiteSpace(StringView spaces);
   /// A layout marker: class tSpecial, tSetIndent, tSetNewIndent, tTabStop or tAlign; type et_None.
   static tExpression Special(tTokenClass cls, int32_t value);
 
   tExpressionType ExpressionType() const { return static_cast<tExpressionType>(type_); }
   tTokenClass TokenClass() const { return static_cast<tTokenClass>(class_); }
-  /// The characters as they are written: for a multi-line comment its opener ("{" or "(*");
-  /// empty for line ends and markers.
-  StringView Text() const;
   /// A marker's value; 0 for every other token.
-  int32_t Value() const { return IsSpecialClass(TokenClass()) ? static_cast<int32_t>(ref_[0]) : 0; }
+  int32_t Value() const { return IsSpecialClass(TokenClass()) ? static_cast<int32_t>(ref_) : 0; }
 
+  /// The longest text a token holds itself; a longer one is kept in a record of its list.
   static constexpr uint32_t kMaxPlainText = (1u << 23) - 2;
 
  private:
@@ -140,19 +133,17 @@ class tExpression {
   static constexpr uint32_t kLongText = kMaxPlainText + 1;  // length field: text in a record
 
   static tExpression Comment(tExpressionType type, uint32_t index, bool parenOpener);
-  const void* Pointer() const;
-  /// Sets the text; a longer text than kMaxPlainText is kept as a record in `records`.
-  void AssignText(StringView text, std::deque<StringView>* records);
-  uint32_t CommentIndex() const { return ref_[0]; }
+  uint32_t CommentIndex() const { return ref_; }
 
-  uint32_t ref_[2] = {0, 0};    // the text's address (or its record's); a marker's value; a
-                                // comment's index in the list's side table
+  uint32_t ref_ = 0;            // the text's first character in the list's arena (TextArena), or
+                                // its record's index; a marker's value; a comment's index in the
+                                // list's side table
   uint32_t length_ : 23 = 0;    // text length; a comment's opener length (1 or 2)
   uint32_t fromSource_ : 1 = 0; // the text views a line given to LoadLines
   uint32_t type_ : 4 = et_None;
   uint32_t class_ : 4 = 0;
 };
-static_assert(sizeof(tExpression) == 12, "a token must stay a 12-byte value");
+static_assert(sizeof(tExpression) == 8, "a token must stay an 8-byte value");
 
 /// The comment that a line left open and the next line continues; none at the start of a text.
 class tWordList;
@@ -196,6 +187,9 @@ class tSplitList {
   size_t Count() const { return tokens_.size(); }
   /// The token at an index; the reference is valid until the list changes.
   const tExpression& Expression(size_t index) const { return tokens_[index]; }
+  /// The characters of a token of this list as they are written: for a multi-line comment its
+  /// opener ("{" or "(*"); empty for line ends and markers.
+  StringView Text(const tExpression& token) const;
   /// The text that rules are matched against: Text(), except for a multi-line comment, whose
   /// first body line counts (without the "$" of a pragma).
   StringView GetText(const tExpression& token) const;
@@ -207,6 +201,9 @@ class tSplitList {
   StringView Closer(const tExpression& token) const;
 
   // --- Changing --------------------------------------------------------------------------
+  /// A token of the given class and type showing a copy of `text` that the list keeps, to be
+  /// added to this list (inserted white space has class tWhiteSpace and type et_None).
+  tExpression Make(tTokenClass cls, tExpressionType type, StringView text);
   /// Gives a name its capitalisation from the word list; other tokens stay as they are.
   void Capitalise(size_t index);
   /// How SetCase writes a name.
@@ -305,14 +302,22 @@ class tSplitList {
   class tWriter;
   class tStore;
 
-  void SplitSourceLine(StringView line, tPendingComment& pending, bool fromSource);
+  /// A text the list shows: its first character's reference in the arena, and its view.
+  struct tShownText {
+    uint32_t ref = 0;
+    StringView text;
+  };
+  /// Makes `token` show `text`; one longer than kMaxPlainText is kept as a record.
+  void Show(tExpression& token, tShownText text);
+  /// `line` starts at reference `ref` of the arena.
+  void SplitSourceLine(StringView line, uint32_t ref, tPendingComment& pending, bool fromSource);
   void ScanComment(StringView line, size_t& p, tPendingComment& pending, bool fromSource);
   void Continue(tPendingComment& pending, StringView line, size_t& p);
   void AddCommentLine(uint32_t index, StringView text);
   void RunBeautifierPragma(uint32_t index);
   size_t CommentTokenIndex(uint32_t index) const;
   void InsertMarker(size_t index, tTokenClass cls, int32_t value);
-  void SetStableText(size_t index, StringView text);  // text that lives as long as the list
+  void SetStableText(size_t index, tShownText text);  // text that lives as long as the list
   void SetSpaces(size_t whiteSpace, int32_t n);
   void Remove(size_t index);
   /// LineBefore with `stopAt`, when it is not SIZE_MAX, counting as the previous text token.
@@ -321,13 +326,31 @@ class tSplitList {
   size_t WhiteSpaceBeside(size_t p, bool before) const;
   StringView WrittenNeighbour(size_t whiteSpace, bool before) const;
   bool MaySeparate(size_t a) const;
-  StringView Spaces(int32_t n);
-  StringView Intern(StringView text);
+  tShownText Spaces(int32_t n);
+  tShownText Intern(StringView text);
+  tExpression WhiteSpace(int32_t n);  // inserted white space of n spaces
+
+  /// Text() of a line end, a marker, a multi-line comment or a text kept as a record.
+  StringView OtherText(const tExpression& token) const;
+  /// GetText() of a multi-line comment.
+  StringView CommentText(const tExpression& token) const;
 
   GapBuffer<tExpression> tokens_;
+  TextArena arena_;  // names every text the tokens show
   std::unique_ptr<tStore> store_;
   tWordList* words_ = nullptr;
   const StringList* source_ = nullptr;  // the one list LoadLines read, while it is the only input
   bool mixedInput_ = false;             // SplitLine or a second LoadLines also added tokens
   tLayoutOptions options_;
 };
+
+inline StringView tSplitList::Text(const tExpression& token) const {
+  // Most tokens show a text of their own: one look-up in the arena.
+  if (token.length_ - 1u < tExpression::kMaxPlainText && !IsMultiLineCommentClass(token.TokenClass()))
+    return {arena_.At(token.ref_), token.length_};
+  return OtherText(token);
+}
+
+inline StringView tSplitList::GetText(const tExpression& token) const {
+  return IsMultiLineCommentClass(token.TokenClass()) ? CommentText(token) : Text(token);
+}

@@ -89,7 +89,7 @@ bool tSplitList::MaySeparate(size_t a) const {
       if (back && i == 0) return {};
       i = back ? i - 1 : i + 1;
     }
-    return i < Count() ? Expression(i).Text() : StringView();
+    return i < Count() ? Text(Expression(i)) : StringView();
   };
   size_t l = a;
   while (l > 0 && IsSpecialClass(Expression(l).TokenClass())) --l;
@@ -117,8 +117,8 @@ StringView tSplitList::WrittenNeighbour(size_t w, bool before) const {
     const tExpression& t = Expression(i);
     if (IsSpecialClass(t.TokenClass())) continue;
     if (IsNewLineClass(t.TokenClass())) return {};
-    if (IsMultiLineCommentClass(t.TokenClass())) return before ? Closer(t) : t.Text();
-    const StringView text = t.Text();
+    if (IsMultiLineCommentClass(t.TokenClass())) return before ? Closer(t) : Text(t);
+    const StringView text = Text(t);
     if (text.empty() && IsWhiteSpaceClass(t.TokenClass())) continue;
     return text;
   }
@@ -128,7 +128,7 @@ StringView tSplitList::WrittenNeighbour(size_t w, bool before) const {
 // Sets the white space at `w` to n spaces; but white space that keeps two tokens apart that
 // would otherwise read as others stays one space wide, so no rule can change a program's tokens.
 void tSplitList::SetSpaces(size_t w, int32_t n) {
-  if (n <= 0 && !Expression(w).Text().empty() && WouldJoin(WrittenNeighbour(w, true), WrittenNeighbour(w, false)))
+  if (n <= 0 && !Text(Expression(w)).empty() && WouldJoin(WrittenNeighbour(w, true), WrittenNeighbour(w, false)))
     n = 1;
   SetStableText(w, Spaces(n));
 }
@@ -153,7 +153,7 @@ void tSplitList::SpaceBefore(size_t& p, int32_t n) {
     return;
   }
   if (p > 0 && n > 0 && !MaySeparate(p - 1)) return;
-  Insert(p, tExpression::PlainWhiteSpace(Spaces(n)));
+  Insert(p, WhiteSpace(n));
   ++p;
 }
 
@@ -165,7 +165,7 @@ void tSplitList::SpaceAfter(size_t p, int32_t n) {
     return;
   }
   if (n > 0 && !MaySeparate(p)) return;
-  Insert(p + 1, tExpression::PlainWhiteSpace(Spaces(n)));
+  Insert(p + 1, WhiteSpace(n));
 }
 
 void tSplitList::LineAfter(size_t p, int32_t n) {

@@ -46,20 +46,20 @@ void tSplitList::JoinBefore(size_t& p, int32_t n) {
     }
   }
   // Now only comments and markers stand between the two: each written token gets its spaces.
-  StringView left = Expression(a - 1).Text();
+  StringView left = Text(Expression(a - 1));
   bool afterComment = false;
   for (size_t i = a; i <= p; ++i) {
     const tExpression t = Expression(i);
     if (IsSpecialClass(t.TokenClass())) continue;
     const bool comment = i < p;
     int32_t spaces = comment || afterComment ? std::max(n, 1) : n;
-    if (spaces == 0 && WouldJoin(left, t.Text())) spaces = 1;
+    if (spaces == 0 && WouldJoin(left, Text(t))) spaces = 1;
     if (spaces > 0) {
-      Insert(i, tExpression::PlainWhiteSpace(Spaces(spaces)));
+      Insert(i, WhiteSpace(spaces));
       ++i;
       ++p;
     }
-    left = IsMultiLineCommentClass(t.TokenClass()) ? Closer(t) : t.Text();
+    left = IsMultiLineCommentClass(t.TokenClass()) ? Closer(t) : Text(t);
     afterComment = comment;
   }
 }

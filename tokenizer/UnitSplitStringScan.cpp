@@ -69,17 +69,16 @@ bool Follows(StringView line, size_t p, char16_t c) { return p + 1 < line.size()
 
 }  // namespace
 
-void tSplitList::SplitSourceLine(StringView line, tPendingComment& pending, bool fromSource) {
+void tSplitList::SplitSourceLine(StringView line, uint32_t ref, tPendingComment& pending, bool fromSource) {
   size_t p = 0;
   if (!pending.IsNone()) Continue(pending, line, p);
   const size_t n = line.size();
   GapBuffer<tExpression>& tokens = tokens_;
-  std::deque<StringView>* longTexts = &store_->longTexts;
-  const auto cut = [line, fromSource, longTexts](tTokenClass cls, tExpressionType type, size_t from, size_t to) {
+  const auto cut = [this, line, ref, fromSource](tTokenClass cls, tExpressionType type, size_t from, size_t to) {
     tExpression t;
     t.class_ = static_cast<uint32_t>(cls);
     t.type_ = type;
-    t.AssignText(line.substr(from, to - from), longTexts);
+    Show(t, {ref + static_cast<uint32_t>(from), line.substr(from, to - from)});
     t.fromSource_ = fromSource;
     return t;
   };

@@ -105,7 +105,7 @@ class tSplitList::tWriter {
     switch (t.TokenClass()) {
       case tTokenClass::tNewLine: EndLine(); return;
       case tTokenClass::tWhiteSpace:
-        if (!lineStart_) Append(t.Text());
+        if (!lineStart_) Append(list_.Text(t));
         return;
       case tTokenClass::tSetIndent: indent_ = t.Value(); return;
       case tTokenClass::tSetNewIndent: indent_ = t.Value() + static_cast<int64_t>(line_.size()); return;
@@ -161,12 +161,12 @@ class tSplitList::tWriter {
       lineStart_ = false;
     }
     if (!IsMultiLineCommentClass(t.TokenClass())) {
-      Append(t.Text());
+      Append(list_.Text(t));
       textEnd_ = line_.size();
       return;
     }
     // Continuation lines of a comment are written exactly as read.
-    Append(t.Text());
+    Append(list_.Text(t));
     const std::span<const StringView> lines = list_.CommentLines(t);
     for (size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) {
@@ -249,7 +249,7 @@ void tSplitList::WriteTo(tLineTarget& out, bool reportSource, bool releaseTokens
     if (releaseTokens && i % kReleaseStep == 0 && i > 0) tokens_.discard_before(i);
     const tExpression& t = tokens[i];
     if (reportSource && t.fromSource_ && t.length_ > 0 && !IsMultiLineCommentClass(t.TokenClass()))
-      out.Reached(t.Text().data());
+      out.Reached(Text(t).data());
     writer.Write(t);
     tokensSinceLineEnd = !IsNewLineClass(t.TokenClass());
   }

@@ -261,6 +261,21 @@ TEST(TextFile, ErrorsNameTheFile) {
   EXPECT_THROW(textfile::ReadLines(FromUtf8(dir.Path().string())), TalvexError);
 }
 
+// The bytes come back as they are, whatever the file's size against the reading steps, and also
+// from a file whose size the system does not know beforehand.
+TEST(TextFile, ReadBytesGivesEveryByteOfAFile) {
+  TempFolder dir;
+  for (const size_t size : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(65537), size_t(200001)}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    dir.Write("data.bin", bytes);
+    EXPECT_EQ(textfile::ReadBytes(FromUtf8(dir.File("data.bin").string())), bytes) << size << " bytes";
+  }
+  // Sized 0 by stat, yet not empty.
+  const std::string status = textfile::ReadBytes(u"/proc/self/status");
+  EXPECT_NE(status.find("Name:"), std::string::npos);
+}
+
 // A FIFO or a device would keep a reader waiting or reading for ever; a file beyond the limit
 // would fill the memory. Each is refused before a byte is read.
 TEST(TextFile, ReadLinesReadsOnlyRegularFilesOfSaneSize) {

@@ -241,6 +241,57 @@ TEST(QuickRuleTable, ReadsTheSecondEdition) {
   }
 }
 
+// Rules that write the same conditions share them in the table: each rule keeps its own fields
+// and trace text, as the full load gives them, also where the same value stands in another
+// field, with a section reference before it or a flag after it, and in another section.
+TEST(QuickRuleTable, RulesWithTheSameConditionsKeepTheirOwnFields) {
+  const std::string text =
+      RuleText({{"Global", 2,
+                 {TestRule("Other", ";", "Line_After", 1).Next("", "not end else"),
+                  TestRule("Other", ",", "Space_After", 1).Next("", "not end else"),
+                  TestRule("Other", ":", "Space_After", 1).Previous("", "not end else"),
+                  TestRule("Other", ".", "Space_After", 1).Previous("", "not end else").Next("", "not end else"),
+                  TestRule("Name_Or_Label", "if", "Enter_Subsection", 0, true, "Block").Next("", "not end else").Again(),
+                  TestRule("Other", "[", "Space_After", 1).Next("Other", "not end else"),
+                  TestRule("Other", "]", "Space_After", 1).Next("", "not end  else"),
+                  TestRule("Other", "^", "Space_After", 1).Next("", "end else")}},
+                {"Block", 0,
+                 {TestRule("Other", ";", "Line_After", 1).Next("", "not end else"),
+                  TestRule("Name_Or_Label", "then", "Exit_Subsection", 0).Previous("", "not end else")}}},
+               {"Begin"}, 2);
+  TempFolder dir;
+  dir.Write("rules.tvx", text);
+  ASSERT_TRUE(CompareWithFullLoad(dir.File("rules.tvx")));
+  const std::unique_ptr<tRuleTable> table = ReadRuleTable(text);
+  ASSERT_NE(table, nullptr);
+  const tTableSection& global = table->GlobalSection();
+  const tTableSection& block = table->GetSection(1);
+  const struct {
+    const tTableRule& rule;
+    const char* text;
+  } cases[] = {
+      {global.GetRule(0), ", if Next Value = not end else"},
+      {global.GetRule(1), ", if Next Value = not end else"},
+      {global.GetRule(2), ", if Previous Value = not end else"},
+      {global.GetRule(3), ", if Previous Value = not end else; Next Value = not end else"},
+      {global.GetRule(4), ", if Next Value = not end else"},
+      {global.GetRule(5), ", if Next Type = et_Other; Next Value = not end else"},
+      {global.GetRule(6), ", if Next Value = not end  else"},
+      {global.GetRule(7), ", if Next Value = end else"},
+      {block.GetRule(0), ", if Next Value = not end else"},
+      {block.GetRule(1), ", if Previous Value = not end else"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToUtf8(c.rule.ConditionsText()), c.text);
+  for (const tTableRule* rule : {&global.GetRule(0), &global.GetRule(4), &block.GetRule(0)}) {
+    EXPECT_TRUE(rule->NextValues().Negated());
+    EXPECT_FALSE(rule->NextValues().Holds(u"ELSE"));
+    EXPECT_TRUE(rule->NextValues().Holds(u"then"));
+    EXPECT_TRUE(rule->PreviousValues().Empty());
+  }
+  EXPECT_FALSE(global.GetRule(7).NextValues().Negated());
+  EXPECT_TRUE(global.GetRule(7).NextValues().Holds(u"ELSE"));
+}
+
 // A small rule file that the writer could have saved, with a section reference, a memo and
 // values of each kind.
 std::string Base() {
@@ -292,6 +343,10 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
       {"an empty rule value", Replace(base, "Rule Value = begin", "Rule Value = "), true},
       {"a value with brackets and operators", Replace(base, "Rule Value = begin", "Rule Value = (<=>)"), true},
       {"a value with a tab inside", Replace(base, "Rule Value = begin", "Rule Value = a\tb"), true},
+      {"a long value with a tab inside",
+       Replace(base, "Rule Value = begin", "Rule Value = " + std::string(40, 'x') + "\t" + std::string(40, 'y')), true},
+      {"one line ended LF among CR LF", Replace(base, "Rule Value = begin\r\n", "Rule Value = begin\n"), true},
+      {"one line ended CR among CR LF", Replace(base, "Rule Value = begin\r\n", "Rule Value = begin\r"), true},
       {"blanks after a value", Replace(base, "Rule Value = begin", "Rule Value = begin   "), true},
       {"two sections with one name, case aside", Replace(base, "Name = Empty", "Name = BODY"), true},
       {"a reference to the global section", Replace(base, "Rule Block = Item( 1 )", "Rule Block = Item( 0 )"), true},
@@ -317,6 +372,10 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
       {"an integer not in plain form", Replace(base, rule, "          Rule Action Parm = 01\r\n"), false},
       {"a value beyond ASCII", Replace(base, "Rule Value = begin", "Rule Value = d\xe9j\xe0"), false},
       {"a UTF-8 byte-order mark", "\xef\xbb\xbf" + base, false},
+      {"a control character in a long line",
+       Replace(base, "Rule Value = begin", "Rule Value = " + std::string(40, 'x') + "\x01"), false},
+      {"a NUL in a long line", Replace(base, "Rule Value = begin", "Rule Value = begin" + std::string(1, '\0') + "end"),
+       false},
       {"a field of the second edition out of its place",
        Replace(base, rule, rule + "          Previous Type = et_Other\r\n"), false},
       {"an included section after the rules", Replace(base, "        Max = -1\r\n      End ObjectArray\r\n",

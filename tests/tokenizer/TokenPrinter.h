@@ -31,7 +31,7 @@ inline std::string Render(const tSplitList& list) {
              std::to_string(t.Value()) + ">";
       continue;
     }
-    String text(t.Text());
+    String text(list.Text(t));
     if (IsMultiLineCommentClass(t.TokenClass())) {
       const auto lines = list.CommentLines(t);
       for (size_t k = 0; k < lines.size(); ++k) text += (k ? u"|" : u"") + String(lines[k]);
@@ -48,7 +48,7 @@ inline std::string Dump(const tSplitList& list) {
   for (size_t i = 0; i < list.Count(); ++i) {
     const tExpression& t = list.Expression(i);
     out += "  " + std::to_string(i) + " " + kTokenClassNames[int(t.TokenClass())] + " " +
-           ToUtf8(kExpressionTypeNames[t.ExpressionType()]) + " \"" + ToUtf8(t.Text()) + "\"";
+           ToUtf8(kExpressionTypeNames[t.ExpressionType()]) + " \"" + ToUtf8(list.Text(t)) + "\"";
     if (IsSpecialClass(t.TokenClass())) out += " value " + std::to_string(t.Value());
     if (IsMultiLineCommentClass(t.TokenClass()))
       out += " get-text \"" + ToUtf8(list.GetText(t)) + "\" closer \"" + ToUtf8(list.Closer(t)) + "\"";
@@ -99,7 +99,8 @@ inline std::string Written(tSplitList& list) {
 
 }  // namespace tokentest
 
+// A token alone has no text to show: its list reads it (Dump shows it).
 inline void PrintTo(const tExpression& t, std::ostream* os) {
   *os << kTokenClassNames[int(t.TokenClass())] << " " << ToUtf8(kExpressionTypeNames[t.ExpressionType()])
-      << " \"" << ToUtf8(t.Text()) << "\"";
+      << " value " << t.Value();
 }

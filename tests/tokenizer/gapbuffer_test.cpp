@@ -50,4 +50,22 @@ TEST(GapBuffer, ReservingAndShrinkingTheGapKeepTheValues) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(buffer[i], expected[i]);
 }
 
+TEST(GapBuffer, GrowsAgainAfterALargeReservationWasShrunk) {
+  // A text that makes few tokens for its size (one long comment): the splitter's reservation is
+  // a large block, shrunk to a small one, which the rules' insertions then grow again.
+  GapBuffer<long> buffer;
+  buffer.reserve_more(size_t(16) << 20 >> 3);  // 16 MB
+  for (long i = 0; i < 100; ++i) buffer.push_back(i);
+  buffer.shrink_gap(10);
+  std::vector<long> expected(100);
+  for (long i = 0; i < 100; ++i) expected[size_t(i)] = i;
+  for (long step = 0; step < 5000; ++step) {
+    const size_t at = size_t(step * 7919) % (expected.size() + 1);
+    buffer.insert(at, -step);
+    expected.insert(expected.begin() + long(at), -step);
+  }
+  ASSERT_EQ(buffer.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(buffer[i], expected[i]) << "at " << i;
+}
+
 }  // namespace

@@ -123,7 +123,7 @@ TEST_P(LayoutTable, EditsTheListAroundTheToken) {
   if (IsBefore(c.op)) {
     // P still names the matched token, moved by what was inserted in front of it.
     EXPECT_EQ(split.list.Expression(p).TokenClass(), matched.TokenClass());
-    EXPECT_EQ(split.list.Expression(p).Text(), matched.Text());
+    EXPECT_EQ(split.list.Text(split.list.Expression(p)), split.list.Text(matched));
     EXPECT_LE(split.list.Count() - countBefore, p);
   }
   EXPECT_EQ(Written(split.list), c.written);
@@ -236,7 +236,7 @@ TEST(Layout, BeforeOperationsKeepPointingAtTheToken) {
   split.list.SpaceBefore(p, 0);
   split.list.TabStopBefore(p, 3);
   split.list.LineBefore(p, 1);
-  EXPECT_EQ(split.list.Expression(p).Text(), u":=");
+  EXPECT_EQ(split.list.Text(split.list.Expression(p)), u":=");
   EXPECT_EQ(Render(split.list),
             "Name[x] NL WS[ ] None<tSetIndent 2> None[] None<tTabStop 3> Math[:=] WS[ ] Name[1] Other[;] NL");
 }
@@ -264,7 +264,7 @@ TEST(Layout, ManyInsertionsAtTheWalkingPosition) {
   for (int i = 0; i < 2000; ++i) text += "a:=b;\n";
   SplitText split(text);
   for (size_t p = 0; p < split.list.Count(); ++p)
-    if (split.list.Expression(p).Text() == u":=") {
+    if (split.list.Text(split.list.Expression(p)) == u":=") {
       split.list.SpaceBefore(p, 1);
       split.list.SpaceAfter(p, 1);
     }

@@ -89,7 +89,7 @@ TEST_F(Capitalising, NamesTakeTheStoredForm) {
   for (size_t i = 0; i < split.list.Count(); ++i) split.list.Capitalise(i);
   EXPECT_EQ(Render(split.list), "Name[Begin] WS[ ] Name[x] WS[ ] Name[Begin] NL");
   // Two changed names share one stored copy.
-  EXPECT_EQ(split.list.Expression(0).Text().data(), split.list.Expression(4).Text().data());
+  EXPECT_EQ(split.list.Text(split.list.Expression(0)).data(), split.list.Text(split.list.Expression(4)).data());
 }
 
 TEST_F(Capitalising, OnlyNamesAreAsked) {

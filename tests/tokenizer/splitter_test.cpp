@@ -119,8 +119,8 @@ TEST(Splitter, GetTextOfComments) {
   EXPECT_EQ(list.GetText(list.Expression(2)), u" plain");
   EXPECT_EQ(list.GetText(list.Expression(4)), u"R+");
   EXPECT_EQ(list.GetText(list.Expression(6)), u"");
-  EXPECT_EQ(list.Expression(0).Text(), u"{");
-  EXPECT_EQ(list.Expression(4).Text(), u"(*");
+  EXPECT_EQ(list.Text(list.Expression(0)), u"{");
+  EXPECT_EQ(list.Text(list.Expression(4)), u"(*");
 }
 
 TEST(Splitter, TokensAreSmallValues) {
@@ -139,14 +139,16 @@ TEST(Splitter, TokensLongerThanTheLengthFieldKeepTheirText) {
   tSplitList list;
   list.LoadLines(lines);
   ASSERT_EQ(list.Count(), 3u);
-  EXPECT_EQ(list.Expression(0).Text().size(), length);
-  EXPECT_EQ(list.Expression(0).Text().data(), lines[0].data());
-  EXPECT_EQ(list.Expression(1).Text(), u";");
+  EXPECT_EQ(list.Text(list.Expression(0)).size(), length);
+  EXPECT_EQ(list.Text(list.Expression(0)).data(), lines[0].data());
+  EXPECT_EQ(list.Text(list.Expression(1)), u";");
   StringList out;
   list.WriteLines(out);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], lines[0]);
-  EXPECT_THROW(tExpression::Create(tTokenClass::tExpression, et_None, lines[0]), TalvexError);
+  // A token the list makes from a text that long keeps it too.
+  const tExpression made = list.Make(tTokenClass::tExpression, et_None, lines[0]);
+  EXPECT_EQ(list.Text(made), lines[0]);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ class MarkedText {
     for (size_t i = 0; i < list.Count() && next < marks.size(); ++i) {
       const tExpression& t = list.Expression(i);
       const bool lineEnd = t.TokenClass() == tTokenClass::tNewLine;
-      const size_t start = lineEnd ? lines_[tokenLine].size() : size_t(t.Text().data() - lines_[tokenLine].data());
+      const size_t start = lineEnd ? lines_[tokenLine].size() : size_t(list.Text(t).data() - lines_[tokenLine].data());
       if (!IsSpecialClass(t.TokenClass()) && marks[next].line == tokenLine && marks[next].column <= start) {
         list.Insert(i, tExpression::Special(marks[next].cls, marks[next].value));
         ++next;
@@ -132,20 +132,20 @@ TEST(Writer, TabStopMinusOneEmptiesALineOfBlanks) {
   // An empty text token at a line start leaves only the indent on the line.
   tSplitList list;
   list.Add(tExpression::Special(tTokenClass::tSetIndent, 4));
-  list.Add(tExpression::Create(tTokenClass::tExpression, et_None, u""));
+  list.Add(list.Make(tTokenClass::tExpression, et_None, u""));
   list.Add(tExpression::Special(tTokenClass::tTabStop, -1));
-  list.Add(tExpression::Create(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"b"));
+  list.Add(list.Make(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"b"));
   list.Add(tExpression::NewLine());
-  list.Add(tExpression::Create(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"c"));
+  list.Add(list.Make(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"c"));
   list.Add(tExpression::NewLine());
   EXPECT_EQ(Written(list), "b\nc");
 }
 
 TEST(Writer, ListEndingWithoutALineEndStillWritesItsLastLine) {
   tSplitList list;
-  list.Add(tExpression::Create(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"a"));
+  list.Add(list.Make(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"a"));
   list.Add(tExpression::NewLine());
-  list.Add(tExpression::Create(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"b"));
+  list.Add(list.Make(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"b"));
   EXPECT_EQ(Written(list), "a\nb");
 }
 
@@ -159,8 +159,8 @@ TEST(Writer, WritesTheSameIntoTheLoadedListAsIntoAnother) {
   text += "{ never closed\n  last";
   const auto edit = [](tSplitList& list) {
     for (size_t p = 0; p < list.Count(); ++p) {
-      if (list.Expression(p).Text() == u":=") list.SpaceBefore(p, 3);
-      if (list.Expression(p).Text() == u";") list.LineAfter(p, 2);
+      if (list.Text(list.Expression(p)) == u":=") list.SpaceBefore(p, 3);
+      if (list.Text(list.Expression(p)) == u";") list.LineAfter(p, 2);
     }
   };
   StringList separate;
@@ -188,8 +188,8 @@ TEST(Writer, AWholeTextWrittenLineByLineGivesTheSameLines) {
   text += "{ never closed\n  last";
   const auto edit = [](tSplitList& list) {
     for (size_t p = 0; p < list.Count(); ++p) {
-      if (list.Expression(p).Text() == u":=") list.SpaceBefore(p, 1);
-      if (list.Expression(p).Text() == u";") list.LineAfter(p, 1);
+      if (list.Text(list.Expression(p)) == u":=") list.SpaceBefore(p, 1);
+      if (list.Text(list.Expression(p)) == u";") list.LineAfter(p, 1);
     }
   };
   const String wide(text.begin(), text.end());
