@@ -61,6 +61,7 @@ constexpr tEntry kTable[] = {
     // The other columns.
     {tExplained::Stop, 0, "Stop", "When this rule acts on a token, the later rules of its section, and the sections after it, leave that token alone.", "", ""},
     {tExplained::IncludeSection, 0, "Include Section", "The rules of the section chosen come first, as if written at the head of this section's own, and act as its own would (they count in this section's unit indent); that section may take in another's in turn.", "", ""},
+    {tExplained::ThenSection, 0, "Then Section", "The rules of the section chosen come after this section's own, as if written at their end, and act as its own would; a rule of this section with Stop keeps them from the token.", "", ""},
     {tExplained::UnitIndent, 0, "Unit Indent", "The spaces one indent unit of this section is worth (Change Indent and New Indent count in units); 0 takes the global section's.", "begin\nx;", "begin\n  x;   (unit indent 2)"},
 };
 

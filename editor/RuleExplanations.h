@@ -6,7 +6,7 @@
 #include <QString>
 
 /// The kinds of things explained.
-enum class tExplained { Action, Type, Stop, UnitIndent, IncludeSection };
+enum class tExplained { Action, Type, Stop, UnitIndent, IncludeSection, ThenSection };
 
 /// A tooltip (rich text): the thing's name, what it does and its example; empty for an ordinal
 /// that the table does not hold. Stop and Unit Indent take no ordinal.

@@ -84,6 +84,8 @@ TRulesPage::TRulesPage(QWidget* parent) : QWidget(parent) {
   ZolSpinEditUnitIndent->OnChange = [this](TZolSpinEdit&) { Guarded(this, [this] { ZolSpinEditUnitIndentChange(); }); };
   connect(ComboIncludeSection, &QComboBox::currentIndexChanged, this,
           [this] { Guarded(this, [this] { ComboIncludeSectionChange(); }); });
+  connect(ComboThenSection, &QComboBox::currentIndexChanged, this,
+          [this] { Guarded(this, [this] { ComboThenSectionChange(); }); });
   TabControlRules->setAcceptDrops(true);
   TabControlRules->installEventFilter(this);
   ImageWasteBin->setAcceptDrops(true);
@@ -103,6 +105,7 @@ TRulesPage::~TRulesPage() {
   disconnect(TabControlRules, nullptr, this, nullptr);
   disconnect(EditBlockName, nullptr, this, nullptr);
   disconnect(ComboIncludeSection, nullptr, this, nullptr);
+  disconnect(ComboThenSection, nullptr, this, nullptr);
 }
 
 QWidget* TRulesPage::BuildSectionBar(QWidget* parent) {
@@ -119,13 +122,24 @@ QWidget* TRulesPage::BuildSectionBar(QWidget* parent) {
   auto* includeLabel = new QLabel("Include Section", bar);
   ComboIncludeSection = new QComboBox(bar);
   ComboIncludeSection->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  ComboIncludeSection->setMinimumContentsLength(10);
+  ComboIncludeSection->setMinimumContentsLength(5);
   includeLabel->setBuddy(ComboIncludeSection);
   for (QWidget* part : {static_cast<QWidget*>(includeLabel), static_cast<QWidget*>(ComboIncludeSection)})
     part->setToolTip(Explanation(tExplained::IncludeSection));
   layout->addSpacing(12);
   layout->addWidget(includeLabel);
   layout->addWidget(ComboIncludeSection);
+  // The section whose rules come after this one's own.
+  auto* thenLabel = new QLabel("Then", bar);
+  ComboThenSection = new QComboBox(bar);
+  ComboThenSection->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboThenSection->setMinimumContentsLength(5);
+  thenLabel->setBuddy(ComboThenSection);
+  for (QWidget* part : {static_cast<QWidget*>(thenLabel), static_cast<QWidget*>(ComboThenSection)})
+    part->setToolTip(Explanation(tExplained::ThenSection));
+  layout->addSpacing(6);
+  layout->addWidget(thenLabel);
+  layout->addWidget(ComboThenSection);
   layout->addSpacing(12);
   layout->addWidget(BuildFindBox(bar), 1);
   return bar;
@@ -242,7 +256,8 @@ void TRulesPage::ShowCurrentSection() {
     LabelGlobalIndent->setText("0 = Global (" + QString::number(rules.GlobalSection().GetUnitIndent()) + ")");
   tBeautifierRuleBlock* section = CurrentSection();
   for (QWidget* control : {static_cast<QWidget*>(EditBlockName), static_cast<QWidget*>(ZolSpinEditUnitIndent),
-                           static_cast<QWidget*>(ComboIncludeSection), static_cast<QWidget*>(ZolGeneralGridRules)})
+                           static_cast<QWidget*>(ComboIncludeSection), static_cast<QWidget*>(ComboThenSection),
+                           static_cast<QWidget*>(ZolGeneralGridRules)})
     control->setEnabled(section != nullptr);
   if (section) {
     EditBlockName->setText(Q(section->GetName()));
@@ -253,30 +268,46 @@ void TRulesPage::ShowCurrentSection() {
 }
 
 void TRulesPage::FillIncludeChoices(const tBeautifierRuleBlock* section) {
-  const QSignalBlocker quiet(ComboIncludeSection);
-  ComboIncludeSection->clear();
-  ComboIncludeSection->addItem("(none)", -1);
-  if (!section) return;
+  const auto fill = [this, section](QComboBox& combo, const tBeautifierRuleBlock* chosen) {
+    const QSignalBlocker quiet(&combo);
+    combo.clear();
+    combo.addItem("(none)", -1);
+    if (!section) return;
+    const tBeautifierRuleBlockArray& sections = *EnsureCurrentRuleSet().RuleBlocks;
+    for (int i = 0; i < sections.SectionCount(); ++i) {
+      const tBeautifierRuleBlock& other = sections.GetSection(i);
+      if (&other == section) continue;
+      combo.addItem(Q(other.GetName()), i);
+      if (&other == chosen) combo.setCurrentIndex(combo.count() - 1);
+    }
+  };
+  fill(*ComboIncludeSection, section ? section->IncludedSection() : nullptr);
+  fill(*ComboThenSection, section ? section->ThenSectionTarget() : nullptr);
+}
+
+tBeautifierRuleBlock* TRulesPage::ChosenSection(const QComboBox& combo) const {
+  const int chosen = combo.currentData().toInt();
   const tBeautifierRuleBlockArray& sections = *EnsureCurrentRuleSet().RuleBlocks;
-  const tBeautifierRuleBlock* included = section->IncludedSection();
-  for (int i = 0; i < sections.SectionCount(); ++i) {
-    const tBeautifierRuleBlock& other = sections.GetSection(i);
-    if (&other == section) continue;
-    ComboIncludeSection->addItem(Q(other.GetName()), i);
-    if (&other == included) ComboIncludeSection->setCurrentIndex(ComboIncludeSection->count() - 1);
-  }
+  return chosen >= 0 && chosen < sections.SectionCount() ? &sections.GetSection(chosen) : nullptr;
 }
 
 void TRulesPage::ComboIncludeSectionChange() {
   tBeautifierRuleBlock* section = CurrentSection();
   if (!section) return;
-  const int chosen = ComboIncludeSection->currentData().toInt();
-  const tBeautifierRuleBlockArray& sections = *EnsureCurrentRuleSet().RuleBlocks;
-  tBeautifierRuleBlock* target = chosen >= 0 && chosen < sections.SectionCount() ? &sections.GetSection(chosen) : nullptr;
+  tBeautifierRuleBlock* target = ChosenSection(*ComboIncludeSection);
   if (target == section->IncludedSection()) return;
   if (History) History->RecordSectionReference(*section->IncludeSection);
   section->SetIncludedSection(target);
   FillRulesGrid();  // the marks of rules that an included rule hides
+}
+
+void TRulesPage::ComboThenSectionChange() {
+  tBeautifierRuleBlock* section = CurrentSection();
+  if (!section) return;
+  tBeautifierRuleBlock* target = ChosenSection(*ComboThenSection);
+  if (target == section->ThenSectionTarget()) return;
+  if (History) History->RecordSectionReference(*section->ThenSection);
+  section->SetThenSection(target);
 }
 
 void TRulesPage::EditBlockNameChange() {

@@ -63,6 +63,9 @@ class TRulesPage : public QWidget {
   /// The current section's "Include Section" := the section chosen in the drop-down (none for
   /// its first item), one step of the history.
   void ComboIncludeSectionChange();
+  /// The current section's "Then Section" := the section chosen in its drop-down (none for its
+  /// first item), one step of the history.
+  void ComboThenSectionChange();
 
   // Rules grid ------------------------------------------------------------------------------------
   /// Grid row i + 1 := rule i of the current section; empty cells beyond the last rule.
@@ -158,6 +161,8 @@ class TRulesPage : public QWidget {
   /// "Include Section": "(none)", then the other sections; each item's data is its section's
   /// index (-1 for none).
   QComboBox* ComboIncludeSection = nullptr;
+  /// "Then Section": as ComboIncludeSection, for the section whose rules come after.
+  QComboBox* ComboThenSection = nullptr;
   QPlainTextEdit* Memo9 = nullptr;
   QLabel* ImageWasteBin = nullptr;
   tZolImageList* ImageListCheckbox = nullptr;
@@ -187,8 +192,11 @@ class TRulesPage : public QWidget {
   void RebuildTabs();
   /// TabControlRulesChange without the focus move.
   void ShowCurrentSection();
-  /// The drop-down's items for the current section, and its choice shown.
+  /// The drop-downs' items for the current section ("Include Section", "Then Section"), and
+  /// their choices shown.
   void FillIncludeChoices(const tBeautifierRuleBlock* section);
+  /// The section a drop-down's choice names; none for "(none)".
+  tBeautifierRuleBlock* ChosenSection(const QComboBox& combo) const;
 
   /// The section of the current tab; none when the tab names no section (no tabs).
   tBeautifierRuleBlock* CurrentSection() const;

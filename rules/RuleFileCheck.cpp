@@ -109,12 +109,13 @@ class tTreeChecker {
  public:
   tTreeChecker(const StringList& lines, tProblems& problems) : lines_(lines), problems_(problems) {}
 
-  /// The sections that take in each section's rules ("Include Section", through chains too):
+  /// The sections that take in each section's rules ("Include Section", "Then Section", through
+  /// chains too):
   /// their unit indents are those the rules' indent actions count in there.
   void FindIncluders(const tBeautifierRuleBlockArray& sections) {
     for (int s = 0; s < sections.SectionCount(); ++s) {
       const tBeautifierRuleBlock& section = sections.GetSection(s);
-      for (const tBeautifierRuleBlock* included : section.IncludeChain()) includers_[included].push_back(&section);
+      for (const tBeautifierRuleBlock* included : section.TakenIn()) includers_[included].push_back(&section);
     }
   }
 
@@ -134,22 +135,40 @@ class tTreeChecker {
   }
 
  private:
-  // "Include Section" must name a section, and the chain it starts must not come back.
+  // "Include Section" and "Then Section" must name a section, and no way through them may come
+  // back to the section.
   void CheckInclude(const tBeautifierRuleBlock& section) {
-    const String reference = section.IncludeSection->GetValue();
-    if (reference.empty()) return;
-    const String problem = u"Include Section \"" + reference + u"\"";
-    if (!section.IncludedSection()) {
-      Add(section, section.SourceLine(), *section.IncludeSection, problem + u" names no section");
-      return;
+    bool missing = false;
+    for (const tBeautifierRuleBlockPointer* property : {section.IncludeSection, section.ThenSection}) {
+      const String reference = property->GetValue();
+      if (reference.empty() || property->Target()) continue;
+      Add(section, section.SourceLine(), *property, property->Name() + u" \"" + reference + u"\" names no section");
+      missing = true;
     }
+    if (missing) return;
     bool cycle = false;
-    const std::vector<const tBeautifierRuleBlock*> chain = section.IncludeChain(&cycle);
+    std::vector<const tBeautifierRuleBlock*> way;
+    section.TakenIn(&cycle, &way);
     if (!cycle) return;
-    String message = problem + u": section \"" + section.GetName() + u"\" includes itself";
-    for (size_t i = 0; i < chain.size(); ++i)
-      message += (i == 0 ? u" through \"" : u", \"") + chain[i]->GetName() + u"\"";
-    Add(section, section.SourceLine(), *section.IncludeSection, message);
+    // Reported at the property the way starts with.
+    const bool throughInclude = way.empty() ? section.IncludedSection() == &section
+                                            : section.IncludedSection() == way.front();
+    const tBeautifierRuleBlockPointer& property = throughInclude ? *section.IncludeSection : *section.ThenSection;
+    String message = property.Name() + u" \"" + property.GetValue() + u"\": section \"" + section.GetName() +
+                     (throughInclude && IncludesOnly(section, way) ? u"\" includes itself" : u"\" takes itself in");
+    for (size_t i = 0; i < way.size(); ++i)
+      message += (i == 0 ? u" through \"" : u", \"") + way[i]->GetName() + u"\"";
+    Add(section, section.SourceLine(), property, message);
+  }
+
+  // Whether each step of the way from section round to it again is an "Include Section".
+  static bool IncludesOnly(const tBeautifierRuleBlock& section, const std::vector<const tBeautifierRuleBlock*>& way) {
+    const tBeautifierRuleBlock* from = &section;
+    for (const tBeautifierRuleBlock* next : way) {
+      if (from->IncludedSection() != next) return false;
+      from = next;
+    }
+    return from->IncludedSection() == &section;
   }
 
   void CheckRule(const tBeautifierRule& rule, const tBeautifierRuleBlock& section) {

@@ -6,8 +6,9 @@
 // trip over: rule values with a malformed backslash, types and actions that name no enumerator,
 // parms and unit indents that are no integers or beyond the layout limit, indent actions whose
 // parm times unit indent (their own section's, or that of a section that includes it) is beyond
-// it, section references that name no section, an "Include Section" that names no section or
-// whose chain comes back to its own section, and a rule set without a section. Whatever a run would refuse is an error; what a run reads in a way the
+// it, section references that name no section, an "Include Section" or "Then Section" that
+// names no section or through which a way comes back to its own section, and a rule set
+// without a section. Whatever a run would refuse is an error; what a run reads in a way the
 // writer may not have meant (an empty parm, a value given twice) is a warning.
 // For the second edition of the rule language it checks the conditions (enumerators, the escapes
 // of every pattern), the section that ra_Exit_While_Section and ra_Exit_Through_Section need,

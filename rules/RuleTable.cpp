@@ -74,6 +74,9 @@ tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) {
     if (const tBeautifierRuleBlock* included = section.IncludedSection())
       for (int k = 0; k < sections.SectionCount(); ++k)
         if (&sections.GetSection(k) == included) builder.SetInclude(k);
+    if (const tBeautifierRuleBlock* then = section.ThenSectionTarget())
+      for (int k = 0; k < sections.SectionCount(); ++k)
+        if (&sections.GetSection(k) == then) builder.SetThen(k);
     const tBeautifierRuleList& rules = *section.Rules;
     builder.ReserveRules(static_cast<size_t>(rules.RuleCount()));
     for (int i = 0; i < rules.RuleCount(); ++i) {
@@ -145,6 +148,8 @@ void tRuleTableBuilder::SetRuleTypes(uint16_t types) { table_->sections_.back()-
 
 void tRuleTableBuilder::SetInclude(int item) { table_->sections_.back()->include_ = item; }
 
+void tRuleTableBuilder::SetThen(int item) { table_->sections_.back()->thenItem_ = item; }
+
 void tRuleTableBuilder::ReserveRules(size_t count) { table_->sections_.back()->rules_.reserve(count); }
 
 void tRuleTableBuilder::SetCapitalisation(StringList lines) { table_->capitalisation_ = std::move(lines); }
@@ -193,22 +198,33 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
     ownTypes.push_back(section->ruleTypes_);
     if (section->include_ >= 0 && static_cast<size_t>(section->include_) < sections.size())
       section->included_ = sections[static_cast<size_t>(section->include_)].get();
+    if (section->thenItem_ >= 0 && static_cast<size_t>(section->thenItem_) < sections.size())
+      section->then_ = sections[static_cast<size_t>(section->thenItem_)].get();
   }
-  // Each section's effective list: the included sections' rules, farthest first, then its own.
-  // A chain ends before it comes back to a section it has met.
-  std::vector<size_t> chain;
-  for (size_t s = 0; s < sections.size(); ++s) {
-    chain.assign(1, s);
-    for (int k = sections[s]->include_; k >= 0 && static_cast<size_t>(k) < sections.size();
-         k = sections[static_cast<size_t>(k)]->include_) {
-      if (std::find(chain.begin(), chain.end(), static_cast<size_t>(k)) != chain.end()) break;
-      chain.push_back(static_cast<size_t>(k));
+  // Each section's effective list: the included section's effective list, its own rules, the
+  // following section's effective list. A section already on the way there is left out, so a
+  // chain that comes back ends.
+  std::vector<size_t> way;
+  std::vector<size_t> order;
+  auto expand = [&](auto& self, size_t s) -> void {
+    way.push_back(s);
+    for (const int k : {sections[s]->include_, -2, sections[s]->thenItem_}) {
+      if (k == -2)
+        order.push_back(s);
+      else if (k >= 0 && static_cast<size_t>(k) < sections.size() &&
+               std::find(way.begin(), way.end(), static_cast<size_t>(k)) == way.end())
+        self(self, static_cast<size_t>(k));
     }
+    way.pop_back();
+  };
+  for (size_t s = 0; s < sections.size(); ++s) {
+    order.clear();
+    expand(expand, s);
     tTableSection& section = *sections[s];
     int position = 0;
-    for (auto from = chain.rbegin(); from != chain.rend(); ++from) {
-      const tTableSection& source = *sections[*from];
-      section.ruleTypes_ = static_cast<uint16_t>(section.ruleTypes_ | ownTypes[*from]);
+    for (const size_t from : order) {
+      const tTableSection& source = *sections[from];
+      section.ruleTypes_ = static_cast<uint16_t>(section.ruleTypes_ | ownTypes[from]);
       for (const tTableRule& rule : source.rules_) {
         const int type = rule.GetRuleType() & 0xFF;
         ++position;

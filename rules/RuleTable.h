@@ -139,7 +139,7 @@ class tTableRule {
   /// The line (from 0) of the rule's "Object Item" header in its rule file; -1 when unknown.
   int SourceLine() const { return sourceLine_; }
   /// The section the rule is written in and its position there, from 1: where traces and errors
-  /// place it, also when another section takes it in ("Include Section").
+  /// place it, also when another section takes it in ("Include Section", "Then Section").
   const tTableSection& Section() const { return *section_; }
   int Position() const { return position_; }
 
@@ -174,7 +174,8 @@ class tTableRule {
 
 /// One section as the driver reads it: its name, unit indent and rules by token type. The rules
 /// by type are the section's effective list: those of the section it includes ("Include
-/// Section", itself expanded so), then its own; their positions count along that list.
+/// Section"), then its own, then those of the section it goes on with ("Then Section"), each of
+/// the two expanded so in turn; their positions count along that list.
 class tTableSection {
  public:
   const String& GetName() const { return name_; }
@@ -182,7 +183,7 @@ class tTableSection {
   /// conversion error for a unit indent that is no integer.
   int EffectiveUnitIndent() const;
   /// The token types the rule set's section records for its rules, and those of the sections it
-  /// includes, bit n for type n.
+  /// takes in, bit n for type n.
   uint16_t RuleTypes() const { return ruleTypes_; }
   bool HasRuleType(int type) const { return type >= 0 && type < 16 && (ruleTypes_ >> type & 1u) != 0; }
   /// The rules of a token type, in the order of the effective list.
@@ -193,6 +194,8 @@ class tTableSection {
   /// The section whose rules come first; none when the section includes none or its reference
   /// names no section (which the full load reports, as it does a chain that comes back).
   const tTableSection* Included() const { return included_; }
+  /// The section whose rules come after the section's own ("Then Section"); none as for Included.
+  const tTableSection* Then() const { return then_; }
 
  private:
   friend class tRuleTableBuilder;
@@ -202,6 +205,8 @@ class tTableSection {
   uint16_t ruleTypes_ = 0;
   int include_ = -1;  // the item "Include Section" names; -1 for none
   const tTableSection* included_ = nullptr;
+  int thenItem_ = -1;  // the item "Then Section" names; -1 for none
+  const tTableSection* then_ = nullptr;
   std::vector<tTableRule> rules_;
   std::array<tTypeRules, kRuleTypeSlots> byType_;
 };
@@ -248,6 +253,8 @@ class tRuleTableBuilder {
   void SetRuleTypes(uint16_t types);
   /// The item (section index) whose rules the section added last includes; -1 for none.
   void SetInclude(int item);
+  /// The item whose rules come after those of the section added last ("Then Section"); -1 for none.
+  void SetThen(int item);
   /// Room for this many rules in the section added last.
   void ReserveRules(size_t count);
   void SetCapitalisation(StringList lines);

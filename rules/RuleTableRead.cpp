@@ -252,6 +252,7 @@ struct tSectionText {
   std::string_view Name;
   int UnitIndent;
   int Include = -1;  // the section whose rules come first ("Include Section"); -1 for none
+  int Then = -1;     // the section whose rules come last ("Then Section"); -1 for none
   std::vector<tRuleText> Rules;
 };
 
@@ -416,11 +417,17 @@ std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
     tSectionText& section = sections.emplace_back();
     section.Name = lines.Value(6, "Name");
     section.UnitIndent = Integer(lines.Value(6, "Unit Indent"));
-    // "Include Section" is written only when set.
-    if (const std::string_view line = lines.Next(); line != "      ObjectArray Rules") {
+    // "Include Section" and "Then Section" are written only when set, in this order.
+    std::string_view line = lines.Next();
+    if (line.starts_with("      Include Section =")) {
       section.Include = SectionReference(tLines::ValueOf(line, 6, "Include Section"));
-      lines.Expect(6, "ObjectArray Rules");
+      line = lines.Next();
     }
+    if (line.starts_with("      Then Section =")) {
+      section.Then = SectionReference(tLines::ValueOf(line, 6, "Then Section"));
+      line = lines.Next();
+    }
+    if (line != "      ObjectArray Rules") throw tGiveUp();
     // The rules' "End Object" is read by ReadRuleEnd, as the "Rule Block" line is optional.
     const int max = Integer(lines.Value(8, "Max"));
     if (max < -1) throw tGiveUp();
@@ -483,22 +490,27 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
       if (parm > tSplitList::kLayoutLimit || parm * widestUnit > tSplitList::kLayoutLimit) throw tGiveUp();
     }
 
-  // An included section that does not exist, or a chain of them that comes back, is what the
-  // full load reports.
-  for (size_t s = 0; s < sections.size(); ++s) {
-    int k = sections[s].Include;
-    for (size_t steps = 0; k >= 0; ++steps) {
-      if (static_cast<size_t>(k) >= sections.size() || static_cast<size_t>(k) == s || steps == sections.size())
-        throw tGiveUp();
-      k = sections[static_cast<size_t>(k)].Include;
+  // A section taken in that does not exist, or a way through "Include Section" and "Then
+  // Section" that comes back, is what the full load reports.
+  std::vector<char> state(sections.size(), 0);  // 0 not met, 1 on the way, 2 done
+  auto walk = [&](auto& self, size_t s) -> void {
+    state[s] = 1;
+    for (const int k : {sections[s].Include, sections[s].Then}) {
+      if (k < 0) continue;
+      if (static_cast<size_t>(k) >= sections.size() || state[static_cast<size_t>(k)] == 1) throw tGiveUp();
+      if (state[static_cast<size_t>(k)] == 0) self(self, static_cast<size_t>(k));
     }
-  }
+    state[s] = 2;
+  };
+  for (size_t s = 0; s < sections.size(); ++s)
+    if (state[s] == 0) walk(walk, s);
 
   tRuleTableBuilder builder;
   for (const tSectionText& section : sections) {
     builder.AddSection(Widen(section.Name), section.UnitIndent);
     builder.SetRuleTypes(RuleTypes(section));
     builder.SetInclude(section.Include);
+    builder.SetThen(section.Then);
     builder.ReserveRules(section.Rules.size());
     for (const tRuleText& rule : section.Rules) {
       if (rule.Target >= static_cast<int>(sections.size())) throw tGiveUp();  // names no section

@@ -6,8 +6,9 @@
 //
 //   tBeautifierFile "Beautifier File"                     the rule set
 //     tBeautifierRuleBlockArray "Rule Blocks"             sections; item 0 is the global section
-//       tBeautifierRuleBlock "Item"( n )                  Name, Unit Indent, Include Section
-//                                                         (a reference, written only when set), Rules
+//       tBeautifierRuleBlock "Item"( n )                  Name, Unit Indent, Include Section,
+//                                                         Then Section (references, written only
+//                                                         when set), Rules
 //         tBeautifierRuleList "Rules"
 //           tBeautifierRule "Item"( n )                   Rule Type, Rule Value, Rule Action,
 //                                                         Rule Action Parm, Stop if successful,
@@ -389,7 +390,7 @@ class tBeautifierRuleList : public tBeautifierItemArray {
 };
 
 // ---------------------------------------------------------------------------------------------
-/// One section: a name, a unit indent, the section whose rules it takes in, and its rules.
+/// One section: a name, a unit indent, the sections whose rules it takes in, and its rules.
 class tBeautifierRuleBlock : public tZolCompoundProperty {
  public:
   tZolTextProperty* SectionName = nullptr;   // "Name"
@@ -397,6 +398,9 @@ class tBeautifierRuleBlock : public tZolCompoundProperty {
   /// "Include Section" (second edition, written only when set): the section whose rules come
   /// first, as if written at the head of this section's own.
   tBeautifierRuleBlockPointer* IncludeSection = nullptr;
+  /// "Then Section" (second edition, written only when set): the section whose rules come
+  /// after this section's own, as if written at their end.
+  tBeautifierRuleBlockPointer* ThenSection = nullptr;
   tBeautifierRuleList* Rules = nullptr;      // "Rules"
 
   const String& GetName() const { return name_; }
@@ -420,6 +424,16 @@ class tBeautifierRuleBlock : public tZolCompoundProperty {
   /// from one to the next. Ends at a reference that names no section and before a section met
   /// already; `cycle` tells whether the chain comes back to this very section.
   std::vector<const tBeautifierRuleBlock*> IncludeChain(bool* cycle = nullptr) const;
+  /// The section named by "Then Section"; none when it is unset or names no section.
+  tBeautifierRuleBlock* ThenSectionTarget() const;
+  /// Points "Then Section" at section; nullptr unsets it.
+  void SetThenSection(tBeautifierRuleBlock* section);
+  /// The sections whose rules this one takes in through "Include Section" and "Then Section",
+  /// from one to the next, each once and not this one: found depth first, the included section
+  /// before the one that follows. `cycle` tells whether a way through them comes back to this
+  /// very section; `way` then holds the sections on it, in order.
+  std::vector<const tBeautifierRuleBlock*> TakenIn(bool* cycle = nullptr,
+                                                   std::vector<const tBeautifierRuleBlock*>* way = nullptr) const;
   /// The rule set that owns the section.
   tBeautifierFile* RuleSet() const;
   /// The line (from 0) of the section's header in the file it was last read from; -1 if none.

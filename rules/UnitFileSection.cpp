@@ -71,6 +71,8 @@ tBeautifierRuleBlock::tBeautifierRuleBlock(StringView name, tZolCompoundProperty
   UnitIndent = Make<tZolIntegerProperty>(u"Unit Indent", this);
   IncludeSection =
       Make<tBeautifierRuleBlockPointer>(u"Include Section", sections_ ? &sections_->Children() : nullptr, this);
+  ThenSection =
+      Make<tBeautifierRuleBlockPointer>(u"Then Section", sections_ ? &sections_->Children() : nullptr, this);
   Rules = Make<tBeautifierRuleList>(u"Rules", this);
 }
 
@@ -118,6 +120,37 @@ std::vector<const tBeautifierRuleBlock*> tBeautifierRuleBlock::IncludeChain(bool
     chain.push_back(next);
   }
   return chain;
+}
+
+tBeautifierRuleBlock* tBeautifierRuleBlock::ThenSectionTarget() const {
+  return dynamic_cast<tBeautifierRuleBlock*>(ThenSection->Target());
+}
+
+void tBeautifierRuleBlock::SetThenSection(tBeautifierRuleBlock* section) { ThenSection->SetTarget(section); }
+
+std::vector<const tBeautifierRuleBlock*> tBeautifierRuleBlock::TakenIn(
+    bool* cycle, std::vector<const tBeautifierRuleBlock*>* way) const {
+  std::vector<const tBeautifierRuleBlock*> found;
+  std::vector<const tBeautifierRuleBlock*> path;
+  bool back = false;
+  auto visit = [&](auto& self, const tBeautifierRuleBlock* from) -> void {
+    for (const tBeautifierRuleBlock* next : {from->IncludedSection(), from->ThenSectionTarget()}) {
+      if (!next) continue;
+      if (next == this) {
+        if (!back && way) *way = path;
+        back = true;
+        continue;
+      }
+      if (std::find(found.begin(), found.end(), next) != found.end()) continue;
+      found.push_back(next);
+      path.push_back(next);
+      self(self, next);
+      path.pop_back();
+    }
+  };
+  visit(visit, this);
+  if (cycle) *cycle = back;
+  return found;
 }
 
 tBeautifierFile* tBeautifierRuleBlock::RuleSet() const { return dynamic_cast<tBeautifierFile*>(OwningFile()); }

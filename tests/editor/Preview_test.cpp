@@ -69,6 +69,7 @@ class TestPreview : public QObject {
   void ChangedLinesAreThoseNotInTheSample();
   void ClickingATokenListsTheRulesThatActedOnIt();
   void ARuleTakenInIsListedAndShownWhereItIsWritten();
+  void ARuleTakenInAfterIsListedAndShownWhereItIsWritten();
   void DoubleClickingARuleShowsItOnTheRulesPage();
 };
 
@@ -215,6 +216,30 @@ void TestPreview::ARuleTakenInIsListedAndShownWhereItIsWritten() {
   w.RulesPage->TabControlRules->setCurrentIndex(2);
   QCOMPARE(w.RulesPage->ComboIncludeSection->currentText(), "Lists");
   w.RulesPage->ComboIncludeSection->setCurrentIndex(w.RulesPage->ComboIncludeSection->findText("Tight"));
+  QVERIFY(w.PreviewPending());
+  w.FlushPreview();
+  QCOMPARE(PreviewText(w), "uses a,b;|x");
+}
+
+// Uses takes in the rules of Lists after its own: its "," acts in the preview, is listed under
+// Lists, and a double-click shows it there; a choice of another section runs at once.
+void TestPreview::ARuleTakenInAfterIsListedAndShownWhereItIsWritten() {
+  tEditorBench bench(RuleText({{"Global", 2, {{"Name_Or_Label", "uses", "Change_Section", 0, true, "Uses"}}},
+                               {"Lists", 0, {{"Other", ",", "Space_After", 1}}},
+                               {"Uses", 4, {{"Other", ";", "Line_After", 1}}, "", "Lists"},
+                               {"Tight", 0, {{"Other", ",", "Space_After", 0}}}}),
+                     {"uses a,b; x"});
+  TFormProperties& w = *bench.Window;
+  w.FlushPreview();
+  QCOMPARE(PreviewText(w), "uses a, b;|x");
+  QCOMPARE(ClickPreview(w, 0, 6), QStringList{"Lists|1|Space After|1"});
+  w.ListRulesActedDoubleClick(0);
+  QCOMPARE(w.RulesPage->TabControlRules->currentIndex(), 1);
+  QCOMPARE(w.RulesPage->ZolGeneralGridRules->Row(), 1);
+
+  w.RulesPage->TabControlRules->setCurrentIndex(2);
+  QCOMPARE(w.RulesPage->ComboThenSection->currentText(), "Lists");
+  w.RulesPage->ComboThenSection->setCurrentIndex(w.RulesPage->ComboThenSection->findText("Tight"));
   QVERIFY(w.PreviewPending());
   w.FlushPreview();
   QCOMPARE(PreviewText(w), "uses a,b;|x");

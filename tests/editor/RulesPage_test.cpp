@@ -10,6 +10,7 @@ class TestRulesPage : public QObject {
   void RuleSetLoadedWithFewerSections();
   void RuleFileWithoutSections();
   void IncludeSectionChoices();
+  void ThenSectionChoices();
   void Screenshot();
 };
 
@@ -161,6 +162,37 @@ void TestRulesPage::IncludeSectionChoices() {
   combo.setCurrentIndex(0);
   QCOMPARE(uses.IncludedSection(), nullptr);
   QCOMPARE(p.grid->GetCellText(kColFired, 1), QString());
+  QVERIFY(p.dialogs.Errors.isEmpty());
+}
+
+// ---- the section whose rules come after
+
+void TestRulesPage::ThenSectionChoices() {
+  tPage p;
+  QComboBox& combo = *p.page->ComboThenSection;
+  const auto items = [&combo] {
+    QStringList names;
+    for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);
+    return names;
+  };
+  p.ShowTab(1);
+  QCOMPARE(items(), QStringList({"(none)", "Global", "Case"}));  // none, or one of the others
+  QCOMPARE(combo.currentIndex(), 0);
+  QVERIFY(combo.isEnabled());
+
+  tBeautifierRuleBlock& uses = EnsureCurrentRuleSet().GetSection(1);
+  combo.setCurrentIndex(2);
+  QCOMPARE(uses.ThenSectionTarget(), &EnsureCurrentRuleSet().GetSection(2));
+  QCOMPARE(uses.IncludedSection(), nullptr);  // the other drop-down's reference stays as it was
+  QCOMPARE(p.page->ComboIncludeSection->currentIndex(), 0);
+
+  p.ShowTab(2);
+  QCOMPARE(items(), QStringList({"(none)", "Global", "Uses"}));
+  QCOMPARE(combo.currentIndex(), 0);
+  p.ShowTab(1);
+  QCOMPARE(combo.currentText(), QString("Case"));
+  combo.setCurrentIndex(0);
+  QCOMPARE(uses.ThenSectionTarget(), nullptr);
   QVERIFY(p.dialogs.Errors.isEmpty());
 }
 

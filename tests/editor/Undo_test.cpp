@@ -38,8 +38,10 @@ QString State(const tBeautifierFile& ruleSet) {
   for (int s = 0; s < ruleSet.RuleBlocks->SectionCount(); ++s) {
     const tBeautifierRuleBlock& section = ruleSet.GetSection(s);
     const tBeautifierRuleBlock* included = section.IncludedSection();
+    const tBeautifierRuleBlock* then = section.ThenSectionTarget();
     state << Q(section.GetName()) + " (" + Q(section.UnitIndent->GetValue()) + ")" +
-                 (included ? " includes " + Q(included->GetName()) : QString()) + ":";
+                 (included ? " includes " + Q(included->GetName()) : QString()) +
+                 (then ? " then " + Q(then->GetName()) : QString()) + ":";
     for (int r = 0; r < section.Rules->RuleCount(); ++r) {
       const tBeautifierRule& rule = section.Rules->GetRule(r);
       QStringList fields{Q(rule.GetRuleTypeText()), Q(rule.GetRuleValue()),   Q(rule.GetActionText()),
@@ -93,6 +95,10 @@ const tEditCase kEdits[] = {
     {"an included section chosen", [](tEditorBench&, TRulesPage& page) {
        page.TabControlRules->setCurrentIndex(1);
        page.ComboIncludeSection->setCurrentIndex(page.ComboIncludeSection->findText("Case"));
+     }},
+    {"a section taken in after chosen", [](tEditorBench&, TRulesPage& page) {
+       page.TabControlRules->setCurrentIndex(1);
+       page.ComboThenSection->setCurrentIndex(page.ComboThenSection->findText("Case"));
      }},
     {"a rule dropped on the waste bin", [](tEditorBench&, TRulesPage& page) {
        Drag(page, 2, false);

@@ -10,7 +10,8 @@
 //   TestRule("Maths_Symbol", "-", "Space_After", 0).Previous("", ":= ( ,").Position("First")
 //
 // A rule set of the second edition passes its language: RuleText(sections, {}, 2). A section
-// that takes in another's rules names it last: {"Body", 0, {...}, "Context"}.
+// that takes in another's rules names it last: {"Body", 0, {...}, "Context"}, and the section whose
+// rules come after its own after that: {"Body", 0, {...}, "", "Tail"}.
 #pragma once
 
 #include <memory>
@@ -76,6 +77,8 @@ struct TestSection {
   std::vector<TestRule> rules;
   /// The section whose rules come first ("Include Section"), by name; none when empty.
   std::string include = {};
+  /// The section whose rules come after the own ones ("Then Section"), by name; none when empty.
+  std::string then = {};
 };
 
 inline std::string RuleText(const std::vector<TestSection>& sections,
@@ -89,6 +92,8 @@ inline std::string RuleText(const std::vector<TestSection>& sections,
     t += "      Unit Indent = " + std::to_string(s.unitIndent) + "\r\n";
     for (size_t k = 0; k < sections.size() && !s.include.empty(); ++k)
       if (sections[k].name == s.include) t += "      Include Section = Item( " + std::to_string(k) + " )\r\n";
+    for (size_t k = 0; k < sections.size() && !s.then.empty(); ++k)
+      if (sections[k].name == s.then) t += "      Then Section = Item( " + std::to_string(k) + " )\r\n";
     t += "      ObjectArray Rules\r\n";
     t += "        Max = " + std::to_string(static_cast<int>(s.rules.size()) - 1) + "\r\n";
     for (size_t j = 0; j < s.rules.size(); ++j) {

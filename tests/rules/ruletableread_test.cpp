@@ -97,6 +97,7 @@ void ExpectSameTable(const tRuleTable& quick, const tRuleTable& full) {
     EXPECT_EQ(Outcome([&] { return q.EffectiveUnitIndent(); }), Outcome([&] { return f.EffectiveUnitIndent(); }));
     EXPECT_EQ(q.RuleTypes(), f.RuleTypes());
     EXPECT_EQ(IndexOf(quick, q.Included()), IndexOf(full, f.Included()));
+    EXPECT_EQ(IndexOf(quick, q.Then()), IndexOf(full, f.Then()));
     ASSERT_EQ(q.RuleCount(), f.RuleCount());
     for (int r = 0; r < f.RuleCount(); ++r) {
       ExpectSameRule(q.GetRule(r), f.GetRule(r), "rule " + std::to_string(r + 1));
@@ -328,6 +329,12 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
   const std::string base = Base();
   const std::string rule = "          Rule Action Parm = 1\r\n";
   const auto include = [](int item) { return "      Include Section = Item( " + std::to_string(item) + " )\r\n"; };
+  const auto then = [](int item) { return "      Then Section = Item( " + std::to_string(item) + " )\r\n"; };
+  // Body's "Unit Indent" line, then Empty's: where each section's references go.
+  const auto body = [&base](const std::string& lines) { return Replace(base, "Unit Indent = 0\r\n", "Unit Indent = 0\r\n" + lines); };
+  const auto both = [&](const std::string& bodyLines, const std::string& emptyLines) {
+    return Replace(body(bodyLines), "Unit Indent = 3\r\n", "Unit Indent = 3\r\n" + emptyLines);
+  };
   const tEditCase cases[] = {
       {"the writer's text", base, true},
       {"line ends LF", ReplaceAll(base, "\r\n", "\n"), true},
@@ -354,6 +361,8 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
        Replace(Replace(base, "Unit Indent = 3\r\n", "Unit Indent = 3\r\n" + include(1)), "Unit Indent = 0\r\n",
                "Unit Indent = 0\r\n" + include(0)),
        true},
+      {"a section whose rules come after", both("", then(1)), true},
+      {"both references, the one section met twice", both(then(0), include(0) + then(1)), true},
       // What the full load reads without a problem, but the quick reader does not know.
       {"a name in other case", Replace(base, "Rule Value = begin", "rule value = begin"), false},
       {"an enumerator in other case", Replace(base, "et_Name_Or_Label", "ET_NAME_OR_LABEL"), false},
@@ -372,6 +381,7 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
       {"an included section after the rules", Replace(base, "        Max = -1\r\n      End ObjectArray\r\n",
                                                       "        Max = -1\r\n      End ObjectArray\r\n" + include(1)),
        false},
+      {"the two references the other way round", both("", then(1) + include(0)), false},
       {"an empty line", Replace(base, rule, rule + "\r\n"), false},
       {"the short format", Replace(base, "File Beautifier File", "Beautifier File"), false},
       {"lines after the end", base + "x\r\n", false},
@@ -388,6 +398,10 @@ TEST(QuickRuleTable, TakesWhatItFullyUnderstandsAndGivesUpOnAnythingElse) {
        Replace(Replace(base, "Unit Indent = 3\r\n", "Unit Indent = 3\r\n" + include(1)), "Unit Indent = 0\r\n",
                "Unit Indent = 0\r\n" + include(2)),
        false},
+      {"a section whose rules come after that does not exist", both("", then(3)), false},
+      {"a section whose rules come after its own", both(then(1), ""), false},
+      {"a way through both references that comes back", both(include(2), then(1)), false},
+      {"a way back through the section taken in after another", both(then(2), include(0) + then(1)), false},
       {"a malformed backslash", Replace(base, "Rule Value = begin", "Rule Value = be\\gin"), false},
       {"a unit indent that is no integer", Replace(base, "Unit Indent = 2", "Unit Indent = two"), false},
       {"a parm beyond the layout limit", Replace(base, rule, "          Rule Action Parm = 70000\r\n"), false},
