@@ -774,6 +774,11 @@ def add_context_rules():
     context('Property', 'name', PROPERTY_SPECIFIERS, lower,
             prev='not property : read write stored implements . ,')
 
+    # "+=", "-=", "*=" and "/=" are one operator each: an "=" right after a symbol that ends in
+    # "+", "-", "*" or "/" ("--" is one symbol) stays where it is on its line, whatever the state
+    # ("After Operator" leaves on it by itself).
+    context(','.join(n for n in SECTIONS if n not in ('Asm', 'After Operator')), 'math', '=', [('ra_None', 0)],
+            stop=True, prev='*+ *- *\\* */', same='sl_Previous')
     # "&end", "&Type": a reserved word used as a name is a name, as written.
     context('*', 'name', '*', [('ra_Case', 1)], stop=True, prev='&', same='sl_Previous')
     # Operators: one space on each side of a binary operator, none after a sign, "@" or the "^"

@@ -86,6 +86,8 @@ TEST(DefaultStyle, FormatsTheFragmentsOfTheSecondEdition) {
        "procedure P(a: array[0..1] of Integer; c: set of (x,\ny);\nb: Integer);\nfunction Q(\na: Integer): Integer;\n",
        "procedure P(a: array[0..1] of Integer; c: set of (x,\n                                                  y);\n"
        "            b: Integer);\nfunction Q(\n  a: Integer): Integer;\n"},
+      {"\"-=\" stays one operator also after a symbol of two minus signs at a line start",
+       "begin\nx := a -= b;\nwrit--\n    --=1;\nend.\n", "begin\n  x := a -= b;\n  writ--\n    --=1;\nend.\n"},
       {"a comment trailing a declaration or a statement stays when the next one moves to a new line",
        "var x: Integer; {count} y: Integer;\nbegin\nx := 1; { one } y := 2;\nend.\n",
        "var\n  x: Integer; {count}\n  y: Integer;\nbegin\n  x := 1; { one }\n  y := 2;\nend.\n"},
