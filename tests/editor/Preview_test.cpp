@@ -197,12 +197,14 @@ void TestPreview::DoubleClickingARuleShowsItOnTheRulesPage() {
   QCOMPARE(w.RulesPage->ZolGeneralGridRules->GetCellText(0, 2), "2");
 }
 
-// Uses takes in the rules of Lists: its "," acts in the preview, is listed under Lists, and a
-// double-click shows it there; a choice of another section on the Rules page runs at once.
-void TestPreview::ARuleTakenInIsListedAndShownWhereItIsWritten() {
+// Uses takes in the rules of Lists (before or after its own, as the file says): its "," acts in
+// the preview, is listed under Lists, and a double-click shows it there; a choice of another
+// section in the drop-down runs at once.
+static void CheckRuleTakenInIsListedWhereWritten(const char* include, const char* then,
+                                                 QComboBox* TRulesPage::*choice) {
   tEditorBench bench(RuleText({{"Global", 2, {{"Name_Or_Label", "uses", "Change_Section", 0, true, "Uses"}}},
                                {"Lists", 0, {{"Other", ",", "Space_After", 1}}},
-                               {"Uses", 4, {{"Other", ";", "Line_After", 1}}, "Lists"},
+                               {"Uses", 4, {{"Other", ";", "Line_After", 1}}, include, then},
                                {"Tight", 0, {{"Other", ",", "Space_After", 0}}}}),
                      {"uses a,b; x"});
   TFormProperties& w = *bench.Window;
@@ -214,35 +216,20 @@ void TestPreview::ARuleTakenInIsListedAndShownWhereItIsWritten() {
   QCOMPARE(w.RulesPage->ZolGeneralGridRules->Row(), 1);
 
   w.RulesPage->TabControlRules->setCurrentIndex(2);
-  QCOMPARE(w.RulesPage->ComboIncludeSection->currentText(), "Lists");
-  w.RulesPage->ComboIncludeSection->setCurrentIndex(w.RulesPage->ComboIncludeSection->findText("Tight"));
+  QComboBox& combo = *(w.RulesPage->*choice);
+  QCOMPARE(combo.currentText(), "Lists");
+  combo.setCurrentIndex(combo.findText("Tight"));
   QVERIFY(w.PreviewPending());
   w.FlushPreview();
   QCOMPARE(PreviewText(w), "uses a,b;|x");
 }
 
-// Uses takes in the rules of Lists after its own: its "," acts in the preview, is listed under
-// Lists, and a double-click shows it there; a choice of another section runs at once.
-void TestPreview::ARuleTakenInAfterIsListedAndShownWhereItIsWritten() {
-  tEditorBench bench(RuleText({{"Global", 2, {{"Name_Or_Label", "uses", "Change_Section", 0, true, "Uses"}}},
-                               {"Lists", 0, {{"Other", ",", "Space_After", 1}}},
-                               {"Uses", 4, {{"Other", ";", "Line_After", 1}}, "", "Lists"},
-                               {"Tight", 0, {{"Other", ",", "Space_After", 0}}}}),
-                     {"uses a,b; x"});
-  TFormProperties& w = *bench.Window;
-  w.FlushPreview();
-  QCOMPARE(PreviewText(w), "uses a, b;|x");
-  QCOMPARE(ClickPreview(w, 0, 6), QStringList{"Lists|1|Space After|1"});
-  w.ListRulesActedDoubleClick(0);
-  QCOMPARE(w.RulesPage->TabControlRules->currentIndex(), 1);
-  QCOMPARE(w.RulesPage->ZolGeneralGridRules->Row(), 1);
+void TestPreview::ARuleTakenInIsListedAndShownWhereItIsWritten() {
+  CheckRuleTakenInIsListedWhereWritten("Lists", "", &TRulesPage::ComboIncludeSection);
+}
 
-  w.RulesPage->TabControlRules->setCurrentIndex(2);
-  QCOMPARE(w.RulesPage->ComboThenSection->currentText(), "Lists");
-  w.RulesPage->ComboThenSection->setCurrentIndex(w.RulesPage->ComboThenSection->findText("Tight"));
-  QVERIFY(w.PreviewPending());
-  w.FlushPreview();
-  QCOMPARE(PreviewText(w), "uses a,b;|x");
+void TestPreview::ARuleTakenInAfterIsListedAndShownWhereItIsWritten() {
+  CheckRuleTakenInIsListedWhereWritten("", "Lists", &TRulesPage::ComboThenSection);
 }
 
 TALVEX_CONTROLS_TEST(TestPreview)

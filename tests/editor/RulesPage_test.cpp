@@ -131,16 +131,19 @@ void TestRulesPage::RuleFileWithoutSections() {
   EnsureCurrentRuleSet().OnAfterLoad = nullptr;
 }
 
+// The texts a drop-down offers, in order.
+static QStringList ComboItems(const QComboBox& combo) {
+  QStringList names;
+  for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);
+  return names;
+}
+
 // ---- the section whose rules come first
 
 void TestRulesPage::IncludeSectionChoices() {
   tPage p;
   QComboBox& combo = *p.page->ComboIncludeSection;
-  const auto items = [&combo] {
-    QStringList names;
-    for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);
-    return names;
-  };
+  const auto items = [&combo] { return ComboItems(combo); };
   p.ShowTab(1);
   QCOMPARE(items(), QStringList({"(none)", "Global", "Case"}));  // none, or one of the others
   QCOMPARE(combo.currentIndex(), 0);
@@ -170,11 +173,7 @@ void TestRulesPage::IncludeSectionChoices() {
 void TestRulesPage::ThenSectionChoices() {
   tPage p;
   QComboBox& combo = *p.page->ComboThenSection;
-  const auto items = [&combo] {
-    QStringList names;
-    for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);
-    return names;
-  };
+  const auto items = [&combo] { return ComboItems(combo); };
   p.ShowTab(1);
   QCOMPARE(items(), QStringList({"(none)", "Global", "Case"}));  // none, or one of the others
   QCOMPARE(combo.currentIndex(), 0);

@@ -67,8 +67,7 @@ TEST(IncludeSection, TheIncludedRulesComeFirstInTheIncludingSection) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto ruleSet = LoadRuleSet(RuleText(c.sections));
-    EXPECT_EQ(Format(*ruleSet, c.input), c.expected);
-    EXPECT_EQ(Format(*ruleSet, c.expected), c.expected) << "not stable";
+    ExpectFormatsStably(*ruleSet, c.input, c.expected);
   }
 }
 
@@ -83,15 +82,9 @@ TEST(IncludeSection, TracesAndErrorsNameTheSectionARuleIsWrittenIn) {
   auto ruleSet = NewRuleSet();
   ASSERT_TRUE(ruleSet->Open(PathIn(folder, "rules.tvx")));
 
-  std::vector<std::string> acted;
-  tRunContext context;
-  context.Trace = [&acted](const tTraceEvent& event) {
-    acted.push_back(ToUtf8(event.Text) + " " + ToUtf8(event.Section->GetName()) + " " +
-                    std::to_string(event.RulePosition));
-  };
-  Format(*ruleSet, {"begin", "f(a);", "end;"}, context);
-  EXPECT_EQ(acted, (std::vector<std::string>{"begin Global 1", "begin Global 2", "begin Global 3", "( Context 1",
-                                             "( Block 3", "; Global 4", "end Block 1", "end Block 2", "; Global 4"}));
+  EXPECT_EQ(RulesThatActed(*ruleSet, {"begin", "f(a);", "end;"}),
+            (Lines{"begin Global 1", "begin Global 2", "begin Global 3", "( Context 1", "( Block 3",
+                   "; Global 4", "end Block 1", "end Block 2", "; Global 4"}));
 
   // The rule's line in its file while the rule set is as read; else its section and position.
   const auto error = [&ruleSet] {

@@ -71,8 +71,7 @@ TEST(ThenSection, TheRulesTakenInAfterComeAfterTheOwnOnes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto ruleSet = LoadRuleSet(RuleText(c.sections));
-    EXPECT_EQ(Format(*ruleSet, c.input), c.expected);
-    EXPECT_EQ(Format(*ruleSet, c.expected), c.expected) << "not stable";
+    ExpectFormatsStably(*ruleSet, c.input, c.expected);
   }
 }
 
@@ -82,15 +81,9 @@ TEST(ThenSection, TracesAndErrorsNameTheSectionARuleIsWrittenIn) {
       {{"Global", 2, GlobalRules()},
        {"Tail", 0, {R("Open_Bracket", "(", "Space_After", 1), R("Name_Or_Label", "x", "Change_Indent_Before", 40000)}},
        {"Block", 0, BlockRules({R("Open_Bracket", "(", "None", 0, false)}), "", "Tail"}}));
-  std::vector<std::string> acted;
-  tRunContext context;
-  context.Trace = [&acted](const tTraceEvent& event) {
-    acted.push_back(ToUtf8(event.Text) + " " + ToUtf8(event.Section->GetName()) + " " +
-                    std::to_string(event.RulePosition));
-  };
-  Format(*ruleSet, {"begin", "f(a);", "end;"}, context);
-  EXPECT_EQ(acted, (std::vector<std::string>{"begin Global 1", "begin Global 2", "begin Global 3", "( Block 3",
-                                             "( Tail 1", "; Global 4", "end Block 1", "end Block 2", "; Global 4"}));
+  EXPECT_EQ(RulesThatActed(*ruleSet, {"begin", "f(a);", "end;"}),
+            (Lines{"begin Global 1", "begin Global 2", "begin Global 3", "( Block 3", "( Tail 1",
+                   "; Global 4", "end Block 1", "end Block 2", "; Global 4"}));
 
   ruleSet->GetSection(1).SetUnitIndent(8);  // changed in memory: errors name section and position
   try {
