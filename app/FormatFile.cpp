@@ -187,14 +187,16 @@ std::string RulesNear(const tFileJob& job, std::string_view bytes, const tProgra
 }
 
 // The path a diff names: relative to the current folder where the file is inside it, without
-// "./" steps, so that "patch -p1" and "git apply" run in the current folder find the file.
+// "./" steps, so that "patch -p1" and "git apply" run in the current folder find the file. A file
+// elsewhere is named from the root without its leading "/" (as git does: "a/tmp/x.pas"), so
+// "patch -p1" run in the root finds it.
 std::string DiffPath(const std::string& path) {
   namespace fs = std::filesystem;
   fs::path shown = fs::path(path).lexically_normal();
   if (shown.is_absolute()) {
     std::error_code error;
     const fs::path relative = shown.lexically_relative(fs::current_path(error));
-    if (!error && !relative.empty() && *relative.begin() != "..") shown = relative;
+    shown = !error && !relative.empty() && *relative.begin() != ".." ? relative : shown.relative_path();
   }
   return shown.generic_string();
 }

@@ -163,6 +163,10 @@ TEST_F(CodeBase, StandardInputStandsForTheGivenPath) {
   EXPECT_EQ(r.out, "src/x.pas\n");
   r = Run("--diff - --stdin-filepath ./src/x.pas", kUnformatted);
   EXPECT_EQ(r.out.rfind("--- a/src/x.pas\n+++ b/src/x.pas\n", 0), 0u) << r.out;
+  // A path outside the current folder is named from the root, as git names it.
+  const std::string outside = (elsewhere.Path() / "y.pas").string();
+  r = Run("--rules talvex.tvx --diff - --stdin-filepath " + outside, kUnformatted);
+  EXPECT_EQ(r.out.rfind("--- a" + outside + "\n+++ b" + outside + "\n", 0), 0u) << r.out;
 }
 
 TEST_F(CodeBase, PathsFromAList) {
