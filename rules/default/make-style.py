@@ -774,6 +774,11 @@ def add_context_rules():
     context('Property', 'name', PROPERTY_SPECIFIERS, lower,
             prev='not property : read write stored implements . ,')
 
+    # One space between a declaration's ";" and a directive after it on its line
+    # ("destructor Destroy;override;", "procedure A;  virtual;").
+    directives = ' '.join(sorted(set(DIRECTIVES.split()) | set(NAME_DIRECTIVES.split())))
+    context(DECLARATION_LEVELS, 'other', ';', [('ra_Space_After', 1)], next=directives, same='sl_Next')
+
     # "+=", "-=", "*=" and "/=" are one operator each: an "=" right after a symbol that ends in
     # "+", "-", "*" or "/" ("--" is one symbol) stays where it is on its line, whatever the state
     # ("After Operator" leaves on it by itself).

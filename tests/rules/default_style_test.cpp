@@ -88,6 +88,11 @@ TEST(DefaultStyle, FormatsTheFragmentsOfTheSecondEdition) {
        "            b: Integer);\nfunction Q(\n  a: Integer): Integer;\n"},
       {"\"-=\" stays one operator also after a symbol of two minus signs at a line start",
        "begin\nx := a -= b;\nwrit--\n    --=1;\nend.\n", "begin\n  x := a -= b;\n  writ--\n    --=1;\nend.\n"},
+      {"one space between a declaration's \";\" and a directive after it on its line",
+       "type T = class\ndestructor Destroy;override;\nprocedure A;  virtual;abstract;\nend;\n"
+       "procedure P;cdecl;external name 'p';\n",
+       "type\n  T = class\n    destructor Destroy; override;\n    procedure A; virtual; abstract;\n  end;\n"
+       "procedure P; cdecl; external name 'p';\n"},
       {"a comment trailing a declaration or a statement stays when the next one moves to a new line",
        "var x: Integer; {count} y: Integer;\nbegin\nx := 1; { one } y := 2;\nend.\n",
        "var\n  x: Integer; {count}\n  y: Integer;\nbegin\n  x := 1; { one }\n  y := 2;\nend.\n"},
