@@ -84,15 +84,7 @@ tCompiledPattern::tCompiledPattern(StringView pattern) {
   }
 }
 
-bool tCompiledPattern::Matches(StringView text) const {
-  switch (shape_) {
-    case Shape::Always:
-      return true;
-    case Shape::Fixed:
-      return text.size() == steps_.size() && MatchFixed(text, 0);
-    case Shape::General:
-      break;
-  }
+bool tCompiledPattern::MatchGeneral(StringView text) const {
   if (steps_.empty()) return false;
   if (innerStars_ < 2) return MatchFrom(text, 0, nullptr);
   tFailedUpTo failed(steps_.size(), 0);
@@ -111,15 +103,6 @@ bool tCompiledPattern::IsWord(String& upper) const {
 
 bool tCompiledPattern::RestAcceptsEnd(size_t from) const {
   return from == steps_.size() || (from + 1 == steps_.size() && steps_[from].op == Op::FinalStar);
-}
-
-bool tCompiledPattern::MatchFixed(StringView text, size_t from) const {
-  for (size_t t = 0; t < text.size(); ++t) {
-    const Step& step = steps_[from + t];
-    if (step.op == Op::Char ? unicode::UpCase(text[t]) != step.c : step.op == Op::Exact && text[t] != step.c)
-      return false;
-  }
-  return true;
 }
 
 // A search that fails from a star (no run length lets the rest match, and nothing raised) fails

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Strings.h"
+#include "platform/Unicode.h"
 
 namespace rulematch {
 inline constexpr StringView kMissingFollowingValue = u"\"\\\" missing following value";
@@ -28,7 +29,12 @@ bool MatchPattern(StringView text, StringView pattern);
 class tCompiledPattern {
  public:
   explicit tCompiledPattern(StringView pattern);
-  bool Matches(StringView text) const;
+  /// The two common shapes, "*" and a run of characters, are answered here without a call.
+  bool Matches(StringView text) const {
+    if (shape_ == Shape::Always) return true;
+    if (shape_ == Shape::Fixed) return text.size() == steps_.size() && MatchFixed(text, 0);
+    return MatchGeneral(text);
+  }
   /// Whether the pattern is a plain word (ordinary characters only), which a text matches
   /// exactly when its characters upper-cased one by one give `upper`.
   bool IsWord(String& upper) const;
@@ -52,7 +58,20 @@ class tCompiledPattern {
   /// Whether steps_[from..] is a fixed run of characters, without "*" or a faulty backslash.
   bool FixedFrom(size_t from) const { return from >= fixedTail_; }
   /// Matches text against the fixed run steps_[from..], which has text's length.
-  bool MatchFixed(StringView text, size_t from) const;
+  bool MatchFixed(StringView text, size_t from) const {
+    for (size_t t = 0; t < text.size(); ++t) {
+      const Step& step = steps_[from + t];
+      const char16_t c = text[t];
+      if (step.op == Op::Char) {
+        if ((c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c)) != step.c) return false;
+      } else if (step.op == Op::Exact && c != step.c) {
+        return false;
+      }
+    }
+    return true;
+  }
+  /// Matches for the shape General.
+  bool MatchGeneral(StringView text) const;
 
   std::vector<Step> steps_;  // ends at the first faulty backslash: the scan never gets past it
   Shape shape_ = Shape::General;

@@ -14,10 +14,7 @@ void tTypeRules::Add(const tTableRule& rule, int position, String& upper) {
     patterns.push_back({&rule, position});
 }
 
-int tTableRule::GetParm() const {
-  if (!parmError_.empty()) throw TalvexError(parmError_);
-  return parm_;
-}
+void tTableRule::FailParm() const { throw TalvexError(parmError_); }
 
 int tTableSection::EffectiveUnitIndent() const {
   if (!indentError_.empty()) throw TalvexError(indentError_);
@@ -237,6 +234,7 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
 
 void tWordKey::Make(StringView text) {
   taken_ = true;
+  from_ = text;
   upper_.resize(text.size());
   uint64_t h = kWordHashBasis;
   for (size_t i = 0; i < text.size(); ++i) {

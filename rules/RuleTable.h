@@ -34,9 +34,10 @@ using tRuleEntry = std::pair<const tTableRule*, int>;
 /// may have changed the text.
 class tWordKey {
  public:
-  /// Makes this the key of text, unless it holds a key already.
+  /// Makes this the key of text, unless it holds the key of that very view already: the
+  /// characters a view shows never change during a run, so the key made from it still holds.
   void Take(StringView text) {
-    if (!taken_) Make(text);
+    if (!taken_ || text.data() != from_.data() || text.size() != from_.size()) Make(text);
   }
   void Forget() { taken_ = false; }
   StringView Upper() const { return upper_; }
@@ -46,6 +47,7 @@ class tWordKey {
   void Make(StringView text);
 
   String upper_;
+  StringView from_;  // the text the key was made from
   size_t hash_ = 0;
   bool taken_ = false;
 };
@@ -110,7 +112,10 @@ class tTableRule {
   /// The ordinal of the action; -1 when the rule's text names no action.
   int GetAction() const { return action_; }
   /// Throws the rule set's conversion error for a parm that is no integer.
-  int GetParm() const;
+  int GetParm() const {
+    if (!parmError_.empty()) FailParm();
+    return parm_;
+  }
   bool GetStop() const { return stop_; }
   /// The name of the referenced section; empty when the reference is unset.
   const String& GetSectionName() const { return sectionName_; }
@@ -146,6 +151,8 @@ class tTableRule {
  private:
   friend class tRuleTableBuilder;
   friend class tRuleTable;
+  [[noreturn]] void FailParm() const;
+
   int type_ = -1;
   int action_ = -1;
   int parm_ = 0;

@@ -108,7 +108,6 @@ class tRun {
         if (rule->HasConditions() && !ConditionsHold(*rule, tokens_, State)) continue;
         if (trace_ != nullptr && *trace_) Trace(token, text, *rule);
         const size_t before = tokens_.Count();
-        wordKey_.Forget();  // the action may change the token or move to another
         sectionsChanged = Act(*rule, section, tokens_, sections_, State);
         if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(*rule);
       } catch (const TalvexError& e) {
@@ -182,7 +181,7 @@ class tRun {
   tSplitList& tokens_;
   const tTraceSink* trace_;
   std::unique_ptr<tSourcePositions> positions_;
-  tWordKey wordKey_;  // the token's text as the plain-word rules look it up
+  tWordKey wordKey_;  // the token's text as the plain-word rules look it up; kept while the view stays
   int lastLine_ = 0;
   size_t countLimit_ = SIZE_MAX;
   const bool secondEdition_;

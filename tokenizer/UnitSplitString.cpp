@@ -147,15 +147,16 @@ bool tSplitList::SetCase(size_t index, tCase how, StringView written) {
   tExpression& token = tokens_[index];
   if (token.TokenClass() != tTokenClass::tNameOrLabel) return false;
   const StringView text = Text(token);
-  String cased;
+  String made;  // an upper- or lower-cased copy; the other cases view a text that stays put
+  StringView cased;
   switch (how) {
     case tCase::List:
-      cased = words_ ? String(words_->KnownWordView(text)) : String();
+      cased = words_ ? words_->KnownWordView(text) : StringView();
       if (cased.empty()) return true;
       break;
     case tCase::Written: cased = written; break;
-    case tCase::Upper: cased = WithAsciiCase(text, true); break;
-    case tCase::Lower: cased = WithAsciiCase(text, false); break;
+    case tCase::Upper: cased = made = WithAsciiCase(text, true); break;
+    case tCase::Lower: cased = made = WithAsciiCase(text, false); break;
   }
   if (cased == text || !SameText(cased, text)) return true;
   Show(token, Intern(cased));
