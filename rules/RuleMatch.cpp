@@ -81,6 +81,9 @@ tCompiledPattern::tCompiledPattern(StringView pattern) {
     shape_ = Shape::Always;
   } else if (!steps_.empty() && fixedTail_ == 0) {
     shape_ = Shape::Fixed;
+  } else if (!steps_.empty() && steps_[0].op == Op::Char) {
+    lead_ = steps_[0].c;
+    hasLead_ = true;
   }
 }
 
@@ -171,8 +174,37 @@ std::vector<StringView> tPatternList::Alternatives(StringView value, bool& negat
 tPatternList::tPatternList(StringView value) {
   const std::vector<StringView> words = Alternatives(value, negated_);
   if (words.empty()) return;
-  auto patterns = std::make_shared<std::vector<tCompiledPattern>>();
-  patterns->reserve(words.size());
-  for (StringView word : words) patterns->emplace_back(word);
+  auto patterns = std::make_shared<tPatterns>();
+  patterns->all.reserve(words.size());
+  for (StringView word : words) patterns->all.emplace_back(word);
+  patterns->inOrder = false;
+  for (const tCompiledPattern& pattern : patterns->all)
+    if (pattern.MayFail()) patterns->inOrder = true;
+  if (!patterns->inOrder) {
+    String upper;
+    for (const tCompiledPattern& pattern : patterns->all) {
+      if (pattern.IsWord(upper) && upper.size() < 64) {
+        patterns->wordLengths |= uint64_t{1} << upper.size();
+        patterns->words.push_back(upper);
+      } else {
+        patterns->others.push_back(&pattern);
+      }
+    }
+  }
   patterns_ = std::move(patterns);
+}
+
+// No pattern here raises an error, so any order gives the same answer: the plain words first,
+// compared with the text upper-cased once, then the rest.
+bool tPatternList::tPatterns::AnyMatches(StringView text) const {
+  if (text.size() < 64 && (wordLengths >> text.size() & 1u) != 0) {
+    char16_t upper[64];
+    for (size_t i = 0; i < text.size(); ++i) upper[i] = tCompiledPattern::UpperOf(text[i]);
+    const StringView key(upper, text.size());
+    for (const String& word : words)
+      if (word.size() == key.size() && StringView(word) == key) return true;
+  }
+  for (const tCompiledPattern* pattern : others)
+    if (pattern->Matches(text)) return true;
+  return false;
 }

@@ -70,6 +70,7 @@ class tRun {
       State.Written = tokens_.Expression(State.Index);
       State.Cased = false;
       wordKey_.Forget();
+      neighbours_.Forget();
       if (!secondEdition_) tokens_.Capitalise(State.Index);
       Dispatch();
       if (State.Index >= tokens_.Count()) break;
@@ -105,9 +106,10 @@ class tRun {
       bool sectionsChanged = false;
       try {
         if (!rule->Matches(text)) continue;
-        if (rule->HasConditions() && !ConditionsHold(*rule, tokens_, State)) continue;
+        if (rule->HasConditions() && !ConditionsHold(*rule, tokens_, State, neighbours_)) continue;
         if (trace_ != nullptr && *trace_) Trace(token, text, *rule);
         const size_t before = tokens_.Count();
+        neighbours_.Forget();  // the action may change the list around the token
         sectionsChanged = Act(*rule, section, tokens_, sections_, State);
         if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(*rule);
       } catch (const TalvexError& e) {
@@ -181,6 +183,7 @@ class tRun {
   tSplitList& tokens_;
   const tTraceSink* trace_;
   std::unique_ptr<tSourcePositions> positions_;
+  tNeighbourCache neighbours_;  // what the neighbour conditions found out since the last action
   tWordKey wordKey_;  // the token's text as the plain-word rules look it up; kept while the view stays
   int lastLine_ = 0;
   size_t countLimit_ = SIZE_MAX;
