@@ -188,6 +188,11 @@ tPatternList::tPatternList(StringView value) {
         patterns->words.push_back(upper);
       } else {
         patterns->others.push_back(&pattern);
+        const char16_t lead = pattern.Lead();
+        if (lead == 0 || lead >= 0x80)
+          patterns->leadless = true;
+        else
+          patterns->leads[lead >> 6] |= uint64_t{1} << (lead & 63);
       }
     }
   }
@@ -203,6 +208,14 @@ bool tPatternList::tPatterns::AnyMatches(StringView text) const {
     const StringView key(upper, text.size());
     for (const String& word : words)
       if (word.size() == key.size() && StringView(word) == key) return true;
+  }
+  if (others.empty()) return false;
+  if (!leadless) {
+    // Each of the others begins with an ordinary ASCII character: a text that begins with none
+    // of them matches none.
+    if (text.empty()) return false;
+    const char16_t first = tCompiledPattern::UpperOf(text[0]);
+    if (first >= 0x80 || (leads[first >> 6] >> (first & 63) & 1u) == 0) return false;
   }
   for (const tCompiledPattern* pattern : others)
     if (pattern->Matches(text)) return true;

@@ -9,6 +9,7 @@
 // messages below; a text that fails earlier, or runs out earlier, simply does not match.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +38,9 @@ class tCompiledPattern {
     if (hasLead_ && (text.empty() || UpperOf(text[0]) != lead_)) return false;
     return MatchGeneral(text);
   }
+  /// The first ordinary character (upper-cased) that every text this General pattern matches
+  /// begins with; 0 when there is none to tell.
+  char16_t Lead() const { return hasLead_ ? lead_ : char16_t(0); }
   /// Whether a match may raise an error: the pattern holds a malformed backslash.
   bool MayFail() const { return !steps_.empty() && (steps_.back().op == Op::Missing || steps_.back().op == Op::BadEscape); }
   /// The upper case the matcher compares ordinary characters in.
@@ -122,6 +126,8 @@ class tPatternList {
     uint64_t wordLengths = 0;  // bit n: a plain word of length n (below 64)
     std::vector<String> words;  // the plain words upper-cased, when not inOrder
     std::vector<const tCompiledPattern*> others;  // the other patterns, when not inOrder
+    std::array<uint64_t, 2> leads{};  // the ASCII first characters that others may begin with
+    bool leadless = false;  // some of others may begin with any character
     bool AnyMatches(StringView text) const;
   };
   std::shared_ptr<const tPatterns> patterns_;  // none for an empty list

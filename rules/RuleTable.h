@@ -73,6 +73,9 @@ struct tTypeRules {
   std::vector<tRuleEntry> patterns;  ///< the rules that are not plain words
   /// The plain words, by their upper-cased text.
   std::unordered_map<String, std::vector<tRuleEntry>, tWordHash, tWordEqual> words;
+  /// One bit for each plain word's length and first and last characters: a text whose bit is
+  /// clear equals none of the words, and is not looked up.
+  std::array<uint64_t, 16> wordFilter{};
 
   void Add(const tTableRule& rule, int position, String& upper);
 };
