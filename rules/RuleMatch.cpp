@@ -1,5 +1,7 @@
 #include "rules/RuleMatch.h"
 
+#include <algorithm>
+
 #include "platform/Error.h"
 #include "platform/Unicode.h"
 
@@ -196,6 +198,13 @@ tPatternList::tPatternList(StringView value) {
       }
     }
   }
+  std::stable_sort(patterns->words.begin(), patterns->words.end(),
+                   [](const String& a, const String& b) { return a.size() < b.size(); });
+  size_t w = 0;
+  for (size_t n = 0; n < patterns->byLength.size(); ++n) {
+    patterns->byLength[n] = static_cast<uint32_t>(w);
+    while (w < patterns->words.size() && patterns->words[w].size() == n) ++w;
+  }
   patterns_ = std::move(patterns);
 }
 
@@ -206,8 +215,8 @@ bool tPatternList::tPatterns::AnyMatches(StringView text) const {
     char16_t upper[64];
     for (size_t i = 0; i < text.size(); ++i) upper[i] = tCompiledPattern::UpperOf(text[i]);
     const StringView key(upper, text.size());
-    for (const String& word : words)
-      if (word.size() == key.size() && StringView(word) == key) return true;
+    for (size_t w = byLength[text.size()]; w < byLength[text.size() + 1]; ++w)
+      if (StringView(words[w]) == key) return true;
   }
   if (others.empty()) return false;
   if (!leadless) {

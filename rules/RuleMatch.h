@@ -124,7 +124,8 @@ class tPatternList {
     std::vector<tCompiledPattern> all;
     bool inOrder = true;  // some pattern may raise an error: try them all in order
     uint64_t wordLengths = 0;  // bit n: a plain word of length n (below 64)
-    std::vector<String> words;  // the plain words upper-cased, when not inOrder
+    std::vector<String> words;  // the plain words upper-cased, when not inOrder, shortest first
+    std::array<uint32_t, 65> byLength{};  // words of length n: words[byLength[n]..byLength[n + 1])
     std::vector<const tCompiledPattern*> others;  // the other patterns, when not inOrder
     std::array<uint64_t, 2> leads{};  // the ASCII first characters that others may begin with
     bool leadless = false;  // some of others may begin with any character

@@ -95,10 +95,15 @@ class tRun {
     }
   }
 
+  // A section without rules for the token's type is passed by without a call.
   void ApplySection(const tTableSection& section) {
     const tExpression token = tokens_.Expression(State.Index);
     const int type = token.ExpressionType();
     if (type >= kRuleTypeSlots || !section.HasRuleType(type)) return;
+    TryRules(section, token, type);
+  }
+
+  [[gnu::noinline]] void TryRules(const tTableSection& section, const tExpression token, const int type) {
     const StringView text = tokens_.GetText(token);
     tCandidates candidates(section.ByType(type), text, wordKey_);
     while (const tRuleEntry* candidate = candidates.Next()) {
@@ -108,10 +113,12 @@ class tRun {
         if (!rule->Matches(text)) continue;
         if (rule->HasConditions() && !ConditionsHold(*rule, tokens_, State, neighbours_)) continue;
         if (trace_ != nullptr && *trace_) Trace(token, text, *rule);
-        const size_t before = tokens_.Count();
-        neighbours_.Forget();  // the action may change the list around the token
-        sectionsChanged = Act(*rule, section, tokens_, sections_, State);
-        if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(*rule);
+        if ((rule->GetAction() & kRuleOrdinalMask) != ra_None) {  // ra_None changes nothing
+          const size_t before = tokens_.Count();
+          neighbours_.Forget();  // the action may change the list around the token
+          sectionsChanged = Act(*rule, section, tokens_, sections_, State);
+          if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(*rule);
+        }
       } catch (const TalvexError& e) {
         throw TalvexError(RulePlace(*rule) + u": " + e.Message());
       }
