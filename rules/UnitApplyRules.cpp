@@ -71,10 +71,11 @@ class tRun {
       State.Cased = false;
       wordKey_.Forget();
       neighbours_.Forget();
-      if (!secondEdition_) tokens_.Capitalise(State.Index);
+      if (!secondEdition_ && State.Written.TokenClass() == tTokenClass::tNameOrLabel) tokens_.Capitalise(State.Index);
       Dispatch();
       if (State.Index >= tokens_.Count()) break;
-      if (secondEdition_ && !State.Cased) tokens_.Capitalise(State.Index);
+      if (secondEdition_ && !State.Cased && tokens_.Expression(State.Index).TokenClass() == tTokenClass::tNameOrLabel)
+        tokens_.Capitalise(State.Index);  // only a name takes a capitalisation
       if (IsTextTokenType(tokens_.Expression(State.Index).ExpressionType())) State.PreviousText = State.Index;
     }
   }
