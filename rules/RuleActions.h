@@ -57,4 +57,5 @@ struct tNeighbourCache {
   void Forget() { Index = SIZE_MAX; }
 };
 /// ConditionsHold, reusing and adding to what `known` holds about the token.
-bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRunState& state, tNeighbourCache& known);
+bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRunState& state,
+                    tNeighbourCache& known);

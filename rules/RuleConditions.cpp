@@ -37,7 +37,8 @@ class tNeighbours {
   /// Whether the neighbour stands on the token's line: no line end, and no comment over several
   /// lines, between them. False when there is no neighbour.
   bool PreviousOnLine() {
-    if (known_.PreviousOnLine < 0) known_.PreviousOnLine = previous_ != kNone && NoLineEndBetween(previous_, index_);
+    if (known_.PreviousOnLine < 0)
+      known_.PreviousOnLine = previous_ != kNone && NoLineEndBetween(previous_, index_);
     return known_.PreviousOnLine != 0;
   }
   bool NextOnLine() {
@@ -100,7 +101,8 @@ bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRun
   return ConditionsHold(rule, tokens, state, known);
 }
 
-bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRunState& state, tNeighbourCache& known) {
+bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRunState& state,
+                    tNeighbourCache& known) {
   tNeighbours n(tokens, state, known);
   if (!n.TypeHolds(n.Previous(), rule.PreviousTypeWanted())) return false;
   if (!n.ValueHolds(n.Previous(), rule.PreviousValues())) return false;

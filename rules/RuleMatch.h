@@ -42,7 +42,9 @@ class tCompiledPattern {
   /// begins with; 0 when there is none to tell.
   char16_t Lead() const { return hasLead_ ? lead_ : char16_t(0); }
   /// Whether a match may raise an error: the pattern holds a malformed backslash.
-  bool MayFail() const { return !steps_.empty() && (steps_.back().op == Op::Missing || steps_.back().op == Op::BadEscape); }
+  bool MayFail() const {
+    return !steps_.empty() && (steps_.back().op == Op::Missing || steps_.back().op == Op::BadEscape);
+  }
   /// The upper case the matcher compares ordinary characters in.
   static char16_t UpperOf(char16_t c) { return c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c); }
   /// Whether the pattern is a plain word (ordinary characters only), which a text matches

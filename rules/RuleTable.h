@@ -30,8 +30,8 @@ using tRuleEntry = std::pair<const tTableRule*, int>;
 
 /// A token's text as the plain-word rules look it up: its characters upper-cased one by one, and
 /// the hash of that. A run keeps one for the token at hand, so a token that meets several
-/// sections is upper-cased and hashed once; it forgets it when another token comes or an action
-/// may have changed the text.
+/// sections is upper-cased and hashed once; it forgets it when another token comes, and makes it
+/// anew when an action has given the token another text.
 class tWordKey {
  public:
   /// Makes this the key of text, unless it holds the key of that very view already: the

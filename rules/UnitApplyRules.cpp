@@ -71,11 +71,14 @@ class tRun {
       State.Cased = false;
       wordKey_.Forget();
       neighbours_.Forget();
-      if (!secondEdition_ && State.Written.TokenClass() == tTokenClass::tNameOrLabel) tokens_.Capitalise(State.Index);
+      // Only a name takes a capitalisation.
+      const bool name = State.Written.TokenClass() == tTokenClass::tNameOrLabel;
+      if (!secondEdition_ && name) tokens_.Capitalise(State.Index);
       Dispatch();
       if (State.Index >= tokens_.Count()) break;
-      if (secondEdition_ && !State.Cased && tokens_.Expression(State.Index).TokenClass() == tTokenClass::tNameOrLabel)
-        tokens_.Capitalise(State.Index);  // only a name takes a capitalisation
+      if (secondEdition_ && !State.Cased &&
+          tokens_.Expression(State.Index).TokenClass() == tTokenClass::tNameOrLabel)
+        tokens_.Capitalise(State.Index);
       if (IsTextTokenType(tokens_.Expression(State.Index).ExpressionType())) State.PreviousText = State.Index;
     }
   }
@@ -192,7 +195,7 @@ class tRun {
   const tTraceSink* trace_;
   std::unique_ptr<tSourcePositions> positions_;
   tNeighbourCache neighbours_;  // what the neighbour conditions found out since the last action
-  tWordKey wordKey_;  // the token's text as the plain-word rules look it up; kept while the view stays
+  tWordKey wordKey_;  // the token's text as the plain-word rules look it up
   int lastLine_ = 0;
   size_t countLimit_ = SIZE_MAX;
   const bool secondEdition_;

@@ -107,8 +107,8 @@ bool tSplitList::MaySeparate(size_t a) const {
   const auto beforeBefore = [&] { return l > 1 ? text(l - 2, true) : StringView(); };
   const auto after = [&] { return r + 1 < Count() ? text(r + 1, false) : StringView(); };
   const auto signOrPoint = [](StringView t) { return t == u"." || t == u"+" || t == u"-"; };
-  if ((left == u"#" || right.starts_with(u'#') || right.starts_with(u'\'')) && InConstant(before(), left, right))
-    return false;
+  const bool constantMayGoOn = left == u"#" || right.starts_with(u'#') || right.starts_with(u'\'');
+  if (constantMayGoOn && InConstant(before(), left, right)) return false;
   if (signOrPoint(right) && SplitNumber(before(), left, right, after())) return false;
   if (signOrPoint(left) && SplitNumber(beforeBefore(), before(), left, right)) return false;
   return true;
