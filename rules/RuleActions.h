@@ -42,3 +42,20 @@ constexpr bool IsTextTokenType(int type) {
 /// Whether the conditions of a rule that has some (HasConditions) hold for the token at
 /// state.Index. The next text token is looked for only when a condition asks for it.
 bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRunState& state);
+
+/// What the neighbour conditions have found out about the token at hand (its next text token and
+/// whether its neighbours stand on its line), kept from one rule to the next. It holds only while
+/// the token list stays as it is: the walk forgets it whenever a rule acts.
+struct tNeighbourCache {
+  size_t Index = SIZE_MAX;     ///< the token the rest is about; SIZE_MAX: nothing known
+  size_t Previous = SIZE_MAX;  ///< the previous text token it was found with
+  size_t Count = 0;            ///< the list's length then
+  size_t Next = SIZE_MAX;
+  bool NextKnown = false;
+  int8_t PreviousOnLine = -1;  ///< -1: not known yet
+  int8_t NextOnLine = -1;
+  void Forget() { Index = SIZE_MAX; }
+};
+/// ConditionsHold, reusing and adding to what `known` holds about the token.
+bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRunState& state,
+                    tNeighbourCache& known);

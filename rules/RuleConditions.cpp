@@ -12,23 +12,39 @@ constexpr size_t kNone = SIZE_MAX;
 
 class tNeighbours {
  public:
-  tNeighbours(const tSplitList& tokens, const tRunState& state)
-      : tokens_(tokens), index_(state.Index), previous_(state.PreviousText) {}
+  tNeighbours(const tSplitList& tokens, const tRunState& state, tNeighbourCache& known)
+      : tokens_(tokens), index_(state.Index), previous_(state.PreviousText), known_(known) {
+    if (known_.Index != index_ || known_.Previous != previous_ || known_.Count != tokens_.Count()) {
+      known_ = tNeighbourCache();
+      known_.Index = index_;
+      known_.Previous = previous_;
+      known_.Count = tokens_.Count();
+    }
+  }
 
   size_t Previous() const { return previous_; }
   size_t Next() {
-    if (!nextKnown_) {
-      nextKnown_ = true;
-      for (size_t i = index_ + 1; i < tokens_.Count() && next_ == kNone; ++i)
-        if (IsTextTokenType(tokens_.Expression(i).ExpressionType())) next_ = i;
+    if (!known_.NextKnown) {
+      known_.NextKnown = true;
+      size_t next = kNone;
+      for (size_t i = index_ + 1; i < tokens_.Count() && next == kNone; ++i)
+        if (IsTextTokenType(tokens_.Expression(i).ExpressionType())) next = i;
+      known_.Next = next;
     }
-    return next_;
+    return known_.Next;
   }
 
   /// Whether the neighbour stands on the token's line: no line end, and no comment over several
   /// lines, between them. False when there is no neighbour.
-  bool PreviousOnLine() const { return previous_ != kNone && NoLineEndBetween(previous_, index_); }
-  bool NextOnLine() { return Next() != kNone && NoLineEndBetween(index_, next_); }
+  bool PreviousOnLine() {
+    if (known_.PreviousOnLine < 0)
+      known_.PreviousOnLine = previous_ != kNone && NoLineEndBetween(previous_, index_);
+    return known_.PreviousOnLine != 0;
+  }
+  bool NextOnLine() {
+    if (known_.NextOnLine < 0) known_.NextOnLine = Next() != kNone && NoLineEndBetween(index_, Next());
+    return known_.NextOnLine != 0;
+  }
 
   bool TypeHolds(size_t neighbour, int wanted) const {
     return wanted == et_None || (neighbour != kNone && tokens_.Expression(neighbour).ExpressionType() == wanted);
@@ -52,8 +68,7 @@ class tNeighbours {
   const tSplitList& tokens_;
   size_t index_;
   size_t previous_;
-  size_t next_ = kNone;
-  bool nextKnown_ = false;
+  tNeighbourCache& known_;
 };
 
 bool LinePositionHolds(int position, tNeighbours& n) {
@@ -82,7 +97,13 @@ bool SameLineHolds(int sameLine, tNeighbours& n) {
 }  // namespace
 
 bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRunState& state) {
-  tNeighbours n(tokens, state);
+  tNeighbourCache known;
+  return ConditionsHold(rule, tokens, state, known);
+}
+
+bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRunState& state,
+                    tNeighbourCache& known) {
+  tNeighbours n(tokens, state, known);
   if (!n.TypeHolds(n.Previous(), rule.PreviousTypeWanted())) return false;
   if (!n.ValueHolds(n.Previous(), rule.PreviousValues())) return false;
   if (rule.NextTypeWanted() != et_None && !n.TypeHolds(n.Next(), rule.NextTypeWanted())) return false;

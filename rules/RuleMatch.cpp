@@ -1,5 +1,7 @@
 #include "rules/RuleMatch.h"
 
+#include <algorithm>
+
 #include "platform/Error.h"
 #include "platform/Unicode.h"
 
@@ -81,18 +83,13 @@ tCompiledPattern::tCompiledPattern(StringView pattern) {
     shape_ = Shape::Always;
   } else if (!steps_.empty() && fixedTail_ == 0) {
     shape_ = Shape::Fixed;
+  } else if (!steps_.empty() && steps_[0].op == Op::Char) {
+    lead_ = steps_[0].c;
+    hasLead_ = true;
   }
 }
 
-bool tCompiledPattern::Matches(StringView text) const {
-  switch (shape_) {
-    case Shape::Always:
-      return true;
-    case Shape::Fixed:
-      return text.size() == steps_.size() && MatchFixed(text, 0);
-    case Shape::General:
-      break;
-  }
+bool tCompiledPattern::MatchGeneral(StringView text) const {
   if (steps_.empty()) return false;
   if (innerStars_ < 2) return MatchFrom(text, 0, nullptr);
   tFailedUpTo failed(steps_.size(), 0);
@@ -111,15 +108,6 @@ bool tCompiledPattern::IsWord(String& upper) const {
 
 bool tCompiledPattern::RestAcceptsEnd(size_t from) const {
   return from == steps_.size() || (from + 1 == steps_.size() && steps_[from].op == Op::FinalStar);
-}
-
-bool tCompiledPattern::MatchFixed(StringView text, size_t from) const {
-  for (size_t t = 0; t < text.size(); ++t) {
-    const Step& step = steps_[from + t];
-    if (step.op == Op::Char ? unicode::UpCase(text[t]) != step.c : step.op == Op::Exact && text[t] != step.c)
-      return false;
-  }
-  return true;
 }
 
 // A search that fails from a star (no run length lets the rest match, and nothing raised) fails
@@ -188,8 +176,57 @@ std::vector<StringView> tPatternList::Alternatives(StringView value, bool& negat
 tPatternList::tPatternList(StringView value) {
   const std::vector<StringView> words = Alternatives(value, negated_);
   if (words.empty()) return;
-  auto patterns = std::make_shared<std::vector<tCompiledPattern>>();
-  patterns->reserve(words.size());
-  for (StringView word : words) patterns->emplace_back(word);
+  auto patterns = std::make_shared<tPatterns>();
+  patterns->all.reserve(words.size());
+  for (StringView word : words) patterns->all.emplace_back(word);
+  patterns->inOrder = false;
+  for (const tCompiledPattern& pattern : patterns->all)
+    if (pattern.MayFail()) patterns->inOrder = true;
+  if (!patterns->inOrder) {
+    String upper;
+    for (const tCompiledPattern& pattern : patterns->all) {
+      if (pattern.IsWord(upper) && upper.size() < 64) {
+        patterns->wordLengths |= uint64_t{1} << upper.size();
+        patterns->words.push_back(upper);
+      } else {
+        patterns->others.push_back(&pattern);
+        const char16_t lead = pattern.Lead();
+        if (lead == 0 || lead >= 0x80)
+          patterns->leadless = true;
+        else
+          patterns->leads[lead >> 6] |= uint64_t{1} << (lead & 63);
+      }
+    }
+  }
+  std::stable_sort(patterns->words.begin(), patterns->words.end(),
+                   [](const String& a, const String& b) { return a.size() < b.size(); });
+  size_t w = 0;
+  for (size_t n = 0; n < patterns->byLength.size(); ++n) {
+    patterns->byLength[n] = static_cast<uint32_t>(w);
+    while (w < patterns->words.size() && patterns->words[w].size() == n) ++w;
+  }
   patterns_ = std::move(patterns);
+}
+
+// No pattern here raises an error, so any order gives the same answer: the plain words first,
+// compared with the text upper-cased once, then the rest.
+bool tPatternList::tPatterns::AnyMatches(StringView text) const {
+  if (text.size() < 64 && (wordLengths >> text.size() & 1u) != 0) {
+    char16_t upper[64];
+    for (size_t i = 0; i < text.size(); ++i) upper[i] = tCompiledPattern::UpperOf(text[i]);
+    const StringView key(upper, text.size());
+    for (size_t w = byLength[text.size()]; w < byLength[text.size() + 1]; ++w)
+      if (StringView(words[w]) == key) return true;
+  }
+  if (others.empty()) return false;
+  if (!leadless) {
+    // Each of the others begins with an ordinary ASCII character: a text that begins with none
+    // of them matches none.
+    if (text.empty()) return false;
+    const char16_t first = tCompiledPattern::UpperOf(text[0]);
+    if (first >= 0x80 || (leads[first >> 6] >> (first & 63) & 1u) == 0) return false;
+  }
+  for (const tCompiledPattern* pattern : others)
+    if (pattern->Matches(text)) return true;
+  return false;
 }

@@ -6,18 +6,30 @@
 #include "platform/Unicode.h"
 #include "rules/UnitFile.h"
 
-void tTypeRules::Add(const tTableRule& rule, int position, String& upper) {
-  all.push_back({&rule, position});
-  if (rule.Pattern().IsWord(upper))
-    words[upper].push_back({&rule, position});
-  else
-    patterns.push_back({&rule, position});
+namespace {
+
+// The bit of tTypeRules::wordFilter for an upper-cased word of this length, first and last
+// character.
+uint32_t WordFilterBit(size_t length, char16_t first, char16_t last) {
+  const uint32_t mixed = static_cast<uint32_t>(length) * 0x9E3779B1u + uint32_t{first} * 0x85EBCA77u +
+                         uint32_t{last} * 0xC2B2AE3Du;
+  return mixed >> 22;
 }
 
-int tTableRule::GetParm() const {
-  if (!parmError_.empty()) throw TalvexError(parmError_);
-  return parm_;
+}  // namespace
+
+void tTypeRules::Add(const tTableRule& rule, int position, String& upper) {
+  all.push_back({&rule, position});
+  if (rule.Pattern().IsWord(upper)) {
+    words[upper].push_back({&rule, position});
+    const uint32_t bit = WordFilterBit(upper.size(), upper.front(), upper.back());
+    wordFilter[bit >> 6] |= uint64_t{1} << (bit & 63);
+  } else {
+    patterns.push_back({&rule, position});
+  }
 }
+
+void tTableRule::FailParm() const { throw TalvexError(parmError_); }
 
 int tTableSection::EffectiveUnitIndent() const {
   if (!indentError_.empty()) throw TalvexError(indentError_);
@@ -237,6 +249,7 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
 
 void tWordKey::Make(StringView text) {
   taken_ = true;
+  from_ = text;
   upper_.resize(text.size());
   uint64_t h = kWordHashBasis;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -259,7 +272,11 @@ tCandidates::tCandidates(const tTypeRules& rules, StringView text, tWordKey& key
     first_ = rules.all;
     return;
   }
-  key.Take(text);
   first_ = rules.patterns;
+  if (text.empty()) return;
+  const uint32_t bit = WordFilterBit(text.size(), tCompiledPattern::UpperOf(text.front()),
+                                     tCompiledPattern::UpperOf(text.back()));
+  if ((rules.wordFilter[bit >> 6] >> (bit & 63) & 1u) == 0) return;
+  key.Take(text);
   if (const auto found = rules.words.find(key); found != rules.words.end()) second_ = found->second;
 }

@@ -30,13 +30,14 @@ using tRuleEntry = std::pair<const tTableRule*, int>;
 
 /// A token's text as the plain-word rules look it up: its characters upper-cased one by one, and
 /// the hash of that. A run keeps one for the token at hand, so a token that meets several
-/// sections is upper-cased and hashed once; it forgets it when another token comes or an action
-/// may have changed the text.
+/// sections is upper-cased and hashed once; it forgets it when another token comes, and makes it
+/// anew when an action has given the token another text.
 class tWordKey {
  public:
-  /// Makes this the key of text, unless it holds a key already.
+  /// Makes this the key of text, unless it holds the key of that very view already: the
+  /// characters a view shows never change during a run, so the key made from it still holds.
   void Take(StringView text) {
-    if (!taken_) Make(text);
+    if (!taken_ || text.data() != from_.data() || text.size() != from_.size()) Make(text);
   }
   void Forget() { taken_ = false; }
   StringView Upper() const { return upper_; }
@@ -46,6 +47,7 @@ class tWordKey {
   void Make(StringView text);
 
   String upper_;
+  StringView from_;  // the text the key was made from
   size_t hash_ = 0;
   bool taken_ = false;
 };
@@ -71,6 +73,9 @@ struct tTypeRules {
   std::vector<tRuleEntry> patterns;  ///< the rules that are not plain words
   /// The plain words, by their upper-cased text.
   std::unordered_map<String, std::vector<tRuleEntry>, tWordHash, tWordEqual> words;
+  /// One bit for each plain word's length and first and last characters: a text whose bit is
+  /// clear equals none of the words, and is not looked up.
+  std::array<uint64_t, 16> wordFilter{};
 
   void Add(const tTableRule& rule, int position, String& upper);
 };
@@ -110,7 +115,10 @@ class tTableRule {
   /// The ordinal of the action; -1 when the rule's text names no action.
   int GetAction() const { return action_; }
   /// Throws the rule set's conversion error for a parm that is no integer.
-  int GetParm() const;
+  int GetParm() const {
+    if (!parmError_.empty()) FailParm();
+    return parm_;
+  }
   bool GetStop() const { return stop_; }
   /// The name of the referenced section; empty when the reference is unset.
   const String& GetSectionName() const { return sectionName_; }
@@ -146,6 +154,8 @@ class tTableRule {
  private:
   friend class tRuleTableBuilder;
   friend class tRuleTable;
+  [[noreturn]] void FailParm() const;
+
   int type_ = -1;
   int action_ = -1;
   int parm_ = 0;

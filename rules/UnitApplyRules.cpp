@@ -70,10 +70,15 @@ class tRun {
       State.Written = tokens_.Expression(State.Index);
       State.Cased = false;
       wordKey_.Forget();
-      if (!secondEdition_) tokens_.Capitalise(State.Index);
+      neighbours_.Forget();
+      // Only a name takes a capitalisation.
+      const bool name = State.Written.TokenClass() == tTokenClass::tNameOrLabel;
+      if (!secondEdition_ && name) tokens_.Capitalise(State.Index);
       Dispatch();
       if (State.Index >= tokens_.Count()) break;
-      if (secondEdition_ && !State.Cased) tokens_.Capitalise(State.Index);
+      if (secondEdition_ && !State.Cased &&
+          tokens_.Expression(State.Index).TokenClass() == tTokenClass::tNameOrLabel)
+        tokens_.Capitalise(State.Index);
       if (IsTextTokenType(tokens_.Expression(State.Index).ExpressionType())) State.PreviousText = State.Index;
     }
   }
@@ -94,10 +99,15 @@ class tRun {
     }
   }
 
+  // A section without rules for the token's type is passed by without a call.
   void ApplySection(const tTableSection& section) {
     const tExpression token = tokens_.Expression(State.Index);
     const int type = token.ExpressionType();
     if (type >= kRuleTypeSlots || !section.HasRuleType(type)) return;
+    TryRules(section, token, type);
+  }
+
+  [[gnu::noinline]] void TryRules(const tTableSection& section, const tExpression token, const int type) {
     const StringView text = tokens_.GetText(token);
     tCandidates candidates(section.ByType(type), text, wordKey_);
     while (const tRuleEntry* candidate = candidates.Next()) {
@@ -105,12 +115,14 @@ class tRun {
       bool sectionsChanged = false;
       try {
         if (!rule->Matches(text)) continue;
-        if (rule->HasConditions() && !ConditionsHold(*rule, tokens_, State)) continue;
+        if (rule->HasConditions() && !ConditionsHold(*rule, tokens_, State, neighbours_)) continue;
         if (trace_ != nullptr && *trace_) Trace(token, text, *rule);
-        const size_t before = tokens_.Count();
-        wordKey_.Forget();  // the action may change the token or move to another
-        sectionsChanged = Act(*rule, section, tokens_, sections_, State);
-        if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(*rule);
+        if ((rule->GetAction() & kRuleOrdinalMask) != ra_None) {  // ra_None changes nothing
+          const size_t before = tokens_.Count();
+          neighbours_.Forget();  // the action may change the list around the token
+          sectionsChanged = Act(*rule, section, tokens_, sections_, State);
+          if (tokens_.Count() > before && tokens_.Count() > countLimit_) FailLoop(*rule);
+        }
       } catch (const TalvexError& e) {
         throw TalvexError(RulePlace(*rule) + u": " + e.Message());
       }
@@ -182,6 +194,7 @@ class tRun {
   tSplitList& tokens_;
   const tTraceSink* trace_;
   std::unique_ptr<tSourcePositions> positions_;
+  tNeighbourCache neighbours_;  // what the neighbour conditions found out since the last action
   tWordKey wordKey_;  // the token's text as the plain-word rules look it up
   int lastLine_ = 0;
   size_t countLimit_ = SIZE_MAX;

@@ -14,6 +14,27 @@ namespace {
 // of the tokens and a little more. The list grows further when the rules need more.
 size_t GapForRules(size_t tokens) { return tokens / 8 + 1024; }
 
+// Where the line that starts at `from` ends: the first CR or LF at or after it, or the text's
+// size. Four characters are looked at together while none of them lies below U+000E.
+size_t LineEndFrom(StringView text, size_t from) {
+  const char16_t* const base = text.data();
+  const char16_t* const end = base + text.size();
+  const char16_t* p = base + from;
+  for (;;) {
+    while (end - p >= 4) {
+      uint64_t four;
+      std::memcpy(&four, p, sizeof four);
+      // Some 16-bit lane holds a value below 0x000E.
+      if (((four - 0x000E000E000E000Eull) & ~four & 0x8000800080008000ull) != 0) break;
+      p += 4;
+    }
+    const char16_t* const stop = end - p >= 4 ? p + 4 : end;
+    for (; p < stop; ++p)
+      if (*p == u'\r' || *p == u'\n') return static_cast<size_t>(p - base);
+    if (p == end) return text.size();
+  }
+}
+
 }  // namespace
 
 // --- tExpression -----------------------------------------------------------------------------
@@ -72,9 +93,15 @@ void tSplitList::LoadText(StringView text) {
   tokens_.reserve_more(text.size() / 4 + text.size() / 24);
   tPendingComment pending;
   const uint32_t ref = arena_.View(text);
-  textfile::ForEachLine(text, [&](StringView line) {
-    SplitSourceLine(line, ref + static_cast<uint32_t>(line.data() - text.data()), pending, true);
-  });
+  // The lines textfile::ForEachLine gives: CR LF, a lone CR and a lone LF end a line; a last line
+  // without an end is one when it is not empty.
+  const size_t n = text.size();
+  for (size_t start = 0; start < n;) {
+    const size_t end = LineEndFrom(text, start);
+    SplitSourceLine(text.substr(start, end - start), ref + static_cast<uint32_t>(start), pending, true);
+    if (end == n) break;
+    start = end + (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? 2 : 1);
+  }
   tokens_.shrink_gap(GapForRules(Count()));
 }
 
@@ -147,15 +174,16 @@ bool tSplitList::SetCase(size_t index, tCase how, StringView written) {
   tExpression& token = tokens_[index];
   if (token.TokenClass() != tTokenClass::tNameOrLabel) return false;
   const StringView text = Text(token);
-  String cased;
+  String made;  // an upper- or lower-cased copy; the other cases view a text that stays put
+  StringView cased;
   switch (how) {
     case tCase::List:
-      cased = words_ ? String(words_->KnownWordView(text)) : String();
+      cased = words_ ? words_->KnownWordView(text) : StringView();
       if (cased.empty()) return true;
       break;
     case tCase::Written: cased = written; break;
-    case tCase::Upper: cased = WithAsciiCase(text, true); break;
-    case tCase::Lower: cased = WithAsciiCase(text, false); break;
+    case tCase::Upper: cased = made = WithAsciiCase(text, true); break;
+    case tCase::Lower: cased = made = WithAsciiCase(text, false); break;
   }
   if (cased == text || !SameText(cased, text)) return true;
   Show(token, Intern(cased));

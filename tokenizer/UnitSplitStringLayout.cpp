@@ -101,11 +101,17 @@ bool tSplitList::MaySeparate(size_t a) const {
   if (OneSymbol(left, right)) return false;
   if (ContinuesWord(left.back()) && ContinuesWord(right.front())) return false;
   if ((left == u"$" || left == u"&" || left == u"%") && ContinuesWord(right.front())) return false;
-  const StringView before = l > 0 ? text(l - 1, true) : StringView();
-  const StringView beforeBefore = l > 1 ? text(l - 2, true) : StringView();
-  const StringView after = r + 1 < Count() ? text(r + 1, false) : StringView();
-  if (InConstant(before, left, right)) return false;
-  return !SplitNumber(before, left, right, after) && !SplitNumber(beforeBefore, before, left, right);
+  // The texts further out are read only when a test below can depend on them: a constant needs
+  // a right side that starts with "#" or a quote; a split number a sign or point on one side.
+  const auto before = [&] { return l > 0 ? text(l - 1, true) : StringView(); };
+  const auto beforeBefore = [&] { return l > 1 ? text(l - 2, true) : StringView(); };
+  const auto after = [&] { return r + 1 < Count() ? text(r + 1, false) : StringView(); };
+  const auto signOrPoint = [](StringView t) { return t == u"." || t == u"+" || t == u"-"; };
+  const bool constantMayGoOn = left == u"#" || right.starts_with(u'#') || right.starts_with(u'\'');
+  if (constantMayGoOn && InConstant(before(), left, right)) return false;
+  if (signOrPoint(right) && SplitNumber(before(), left, right, after())) return false;
+  if (signOrPoint(left) && SplitNumber(beforeBefore(), before(), left, right)) return false;
+  return true;
 }
 
 // The text written just before (or after) the white space at `w`, looking past markers and

@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/Error.h"
 #include "rules/RuleMatch.h"
@@ -201,6 +202,57 @@ TEST(MatchPattern, CompiledPatternAgreesWithThePlainProcedureOnRandomPatterns) {
   // The sample must reach every outcome, or the comparison proves little.
   EXPECT_GT(matches, 1000);
   EXPECT_GT(errors, 1000);
+}
+
+Outcome Holds(const tPatternList& list, StringView text) {
+  return Run([&] { return list.Holds(text); });
+}
+
+// A value condition answers as its patterns tried one by one in order would, errors included,
+// also where it looks its plain words up or passes over patterns by their first character. The
+// characters include a dotless i, whose upper case is the ASCII "I".
+TEST(MatchPattern, PatternListAgreesWithItsPatternsInOrder) {
+  std::mt19937 random(20261215);
+  constexpr StringView kPatternChars = u"aAb\u0131I**??";
+  constexpr StringView kFaultyPatternChars = u"aAb\u0131I*?\\";
+  constexpr StringView kTextChars = u"aAbiI\u0131\u00E9*?\\";
+  int holds = 0;
+  int fast = 0;
+  int errors = 0;
+  for (int i = 0; i < 50000; ++i) {
+    const bool negated = random() % 2 == 0;
+    const bool faulty = random() % 4 == 0;
+    std::vector<String> patterns(1 + random() % 6);
+    String value = negated ? u"not" : u"";
+    for (String& pattern : patterns) {
+      pattern = RandomText(random, faulty ? kFaultyPatternChars : kPatternChars, 4);
+      if (pattern.empty()) pattern = u"ab";
+      value += u" " + pattern;
+    }
+    const String text = RandomText(random, kTextChars, 4);
+    Outcome expected = negated ? kYes : kNo;
+    for (const String& pattern : patterns) {
+      const Outcome one = Plain(text, pattern);
+      if (one == kMissing || one == kMustBe) {
+        expected = one;
+        break;
+      }
+      if (one == kYes) {
+        expected = negated ? kNo : kYes;
+        break;
+      }
+    }
+    const tPatternList list(value);
+    ASSERT_EQ(Name(Holds(list, text)), Name(expected))
+        << "condition \"" << ToUtf8(value) << "\" text \"" << ToUtf8(text) << "\"";
+    holds += expected == kYes;
+    fast += !faulty;
+    errors += expected == kMissing || expected == kMustBe;
+  }
+  // The sample must reach every outcome, or the comparison proves little.
+  EXPECT_GT(holds, 5000);
+  EXPECT_GT(fast, 20000);
+  EXPECT_GT(errors, 500);
 }
 
 }  // namespace
