@@ -101,11 +101,10 @@ bool tCompiledPattern::Matches(StringView text) const {
 
 bool tCompiledPattern::IsWord(String& upper) const {
   if (shape_ != Shape::Fixed) return false;
-  upper.clear();
-  for (const Step& step : steps_) {
+  for (const Step& step : steps_)
     if (step.op != Op::Char) return false;
-    upper += step.c;
-  }
+  upper.resize(steps_.size());
+  for (size_t i = 0; i < steps_.size(); ++i) upper[i] = steps_[i].c;
   return true;
 }
 

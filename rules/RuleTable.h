@@ -11,8 +11,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -187,7 +189,10 @@ class tTableSection {
   uint16_t RuleTypes() const { return ruleTypes_; }
   bool HasRuleType(int type) const { return type >= 0 && type < 16 && (ruleTypes_ >> type & 1u) != 0; }
   /// The rules of a token type, in the order of the effective list.
-  const tTypeRules& ByType(int type) const { return byType_[static_cast<size_t>(type)]; }
+  const tTypeRules& ByType(int type) const {
+    if (!indexed_.load(std::memory_order_acquire)) Index();
+    return byType_[static_cast<size_t>(type)];
+  }
   /// The section's own rules.
   int RuleCount() const { return static_cast<int>(rules_.size()); }
   const tTableRule& GetRule(int index) const { return rules_[static_cast<size_t>(index)]; }
@@ -208,7 +213,13 @@ class tTableSection {
   int thenItem_ = -1;  // the item "Then Section" names; -1 for none
   const tTableSection* then_ = nullptr;
   std::vector<tTableRule> rules_;
-  std::array<tTypeRules, kRuleTypeSlots> byType_;
+  /// Fills byType_ from the effective list when a run first asks for it: a short run meets few
+  /// of a large style's sections. Safe from several threads at once.
+  void Index() const;
+  std::vector<const tTableSection*> order_;  // the sections of the effective list, in order
+  mutable std::array<tTypeRules, kRuleTypeSlots> byType_;
+  mutable std::atomic<bool> indexed_{false};
+  mutable std::mutex indexing_;
 };
 
 class tRuleTable {
