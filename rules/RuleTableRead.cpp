@@ -78,6 +78,15 @@ class tLines {
   /// The value of the next line, which must be `indent` spaces, the name, " =" and the value.
   std::string_view Value(int indent, std::string_view name) { return ValueOf(Next(), indent, name); }
 
+  /// The value of the next line, which must start with `head`: the indentation, the name and " =".
+  template <size_t N>
+  std::string_view ValueAfter(const char (&head)[N]) {
+    const std::string_view line = Next();
+    constexpr size_t n = N - 1;
+    if (line.size() < n || std::memcmp(line.data(), head, n) != 0) throw tGiveUp();
+    return Trimmed(line.substr(n));
+  }
+
   /// The line without its indentation of exactly `indent` spaces.
   static std::string_view Body(std::string_view line, int indent) {
     const auto n = static_cast<size_t>(indent);
@@ -90,8 +99,11 @@ class tLines {
   static std::string_view ValueOf(std::string_view line, int indent, std::string_view name) {
     std::string_view body = Body(line, indent);
     if (!body.starts_with(name) || !body.substr(name.size()).starts_with(" =")) throw tGiveUp();
-    body.remove_prefix(name.size() + 2);
-    // "=<" and "=>" are other operators; a comment ends the value.
+    return Trimmed(body.substr(name.size() + 2));
+  }
+
+  /// A value after its " =": "=<" and "=>" are other operators; a comment ends the value.
+  static std::string_view Trimmed(std::string_view body) {
     if (!body.empty() && body.front() != ' ') throw tGiveUp();
     size_t first = 0, last = body.size();
     while (first < last && body[first] == ' ') ++first;
@@ -134,7 +146,8 @@ constexpr auto kLinePositionIdentifiers = Identifiers(kLinePositionNames);
 constexpr auto kSameLineIdentifiers = Identifiers(kSameLineNames);
 
 bool SameAscii(std::string_view text, StringView name) {
-  if (text.size() != name.size()) return false;
+  // The identifiers of an enumeration share their first letters: the last one tells most apart.
+  if (text.size() != name.size() || text.empty() || name.back() != static_cast<char16_t>(text.back())) return false;
   for (size_t i = 0; i < text.size(); ++i)
     if (name[i] != static_cast<char16_t>(text[i])) return false;
   return true;
@@ -265,15 +278,14 @@ int SectionReference(std::string_view reference) {
 }
 
 tRuleText ReadRule(tLines& lines) {
-  constexpr int kIndent = 10;
   tRuleText rule{};
-  rule.Type = Ordinal(lines.Value(kIndent, "Rule Type"), kTypeIdentifiers);
-  rule.Value = lines.Value(kIndent, "Rule Value");
+  rule.Type = Ordinal(lines.ValueAfter("          Rule Type ="), kTypeIdentifiers);
+  rule.Value = lines.ValueAfter("          Rule Value =");
   if (!EscapesWell(rule.Value)) throw tGiveUp();
-  rule.Action = Ordinal(lines.Value(kIndent, "Rule Action"), kActionIdentifiers);
-  rule.ParmText = lines.Value(kIndent, "Rule Action Parm");
+  rule.Action = Ordinal(lines.ValueAfter("          Rule Action ="), kActionIdentifiers);
+  rule.ParmText = lines.ValueAfter("          Rule Action Parm =");
   rule.Parm = Integer(rule.ParmText);
-  rule.Stop = Boolean(lines.Value(kIndent, "Stop if successful"));
+  rule.Stop = Boolean(lines.ValueAfter("          Stop if successful ="));
   rule.Target = -1;
   return rule;
 }
@@ -415,8 +427,8 @@ std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
   lines.Expect(2, "ObjectArray Rule Blocks");
   ReadItems(lines, 4, [&](int) {
     tSectionText& section = sections.emplace_back();
-    section.Name = lines.Value(6, "Name");
-    section.UnitIndent = Integer(lines.Value(6, "Unit Indent"));
+    section.Name = lines.ValueAfter("      Name =");
+    section.UnitIndent = Integer(lines.ValueAfter("      Unit Indent ="));
     // "Include Section" and "Then Section" are written only when set, in this order.
     std::string_view line = lines.Next();
     if (line.starts_with("      Include Section =")) {
@@ -429,7 +441,7 @@ std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
     }
     if (line != "      ObjectArray Rules") throw tGiveUp();
     // The rules' "End Object" is read by ReadRuleEnd, as the "Rule Block" line is optional.
-    const int max = Integer(lines.Value(8, "Max"));
+    const int max = Integer(lines.ValueAfter("        Max ="));
     if (max < -1) throw tGiveUp();
     // Room for the rules the rest of the file can hold: a rule takes more than 64 bytes.
     section.Rules.reserve(std::min(static_cast<size_t>(max + 1), lines.BytesLeft() / 64));
