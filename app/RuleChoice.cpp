@@ -89,8 +89,9 @@ std::unique_ptr<tLoadedRules> LoadRules(const std::string& path) {
     const std::uintmax_t size = fs::file_size(fs::path(path), error);
     if (!error && size <= textfile::kMaxLinesFileBytes) PrefaultHeap(static_cast<size_t>(size) * kHeapPerRuleByte);
     try {
-      const std::string bytes = textfile::ReadBytes(FromUtf8(path));
-      if (bytes.size() <= textfile::kMaxLinesFileBytes) rules->Table = ReadRuleTable(bytes, FromUtf8(path));
+      const textfile::tRawBytes bytes = textfile::ReadRawBytes(FromUtf8(path));
+      if (bytes.size() <= textfile::kMaxLinesFileBytes)
+        rules->Table = ReadRuleTable(std::string_view(bytes.data(), bytes.size()), FromUtf8(path));
     } catch (const TalvexError&) {
     }
   }

@@ -132,31 +132,52 @@ int Integer(std::string_view text) {
   return negative ? -value : value;
 }
 
-// The identifiers of an enumeration with their lengths, so that a text is compared only with
-// the identifiers of its length.
-template <size_t N>
-constexpr std::array<StringView, N> Identifiers(const char16_t* const (&names)[N]) {
-  std::array<StringView, N> identifiers{};
-  for (size_t i = 0; i < N; ++i) identifiers[i] = names[i];
-  return identifiers;
-}
-constexpr auto kTypeIdentifiers = Identifiers(kExpressionTypeNames);
-constexpr auto kActionIdentifiers = Identifiers(kRuleActionTypeNames);
-constexpr auto kLinePositionIdentifiers = Identifiers(kLinePositionNames);
-constexpr auto kSameLineIdentifiers = Identifiers(kSameLineNames);
 
 bool SameAscii(std::string_view text, StringView name) {
-  // The identifiers of an enumeration share their first letters: the last one tells most apart.
-  if (text.size() != name.size() || text.empty() || name.back() != static_cast<char16_t>(text.back())) return false;
+  if (text.size() != name.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)
     if (name[i] != static_cast<char16_t>(text[i])) return false;
   return true;
 }
 
+// A text's length with its fourth, last and last but one letters, which tell an enumeration's
+// identifiers ("et_Name_Or_Label", "ra_Space_Before") nearly all apart: a text is compared in
+// full only with the identifiers of its key.
+template <typename Text>
+constexpr uint64_t Key(Text text) {
+  const size_t n = text.size();
+  if (n < 4) return n;
+  const auto letter = [](auto c) { return static_cast<uint64_t>(static_cast<uint16_t>(c)); };
+  return n | letter(text[3]) << 16 | letter(text[n - 1]) << 32 | letter(text[n - 2]) << 48;
+}
+
+// The identifiers of an enumeration with their keys.
 template <size_t N>
-int Ordinal(std::string_view text, const std::array<StringView, N>& identifiers) {
+struct tIdentifiers {
+  std::array<StringView, N> Names;
+  std::array<uint64_t, N> Keys;
+};
+
+template <size_t N>
+constexpr tIdentifiers<N> Identifiers(const char16_t* const (&names)[N]) {
+  tIdentifiers<N> identifiers{};
+  for (size_t i = 0; i < N; ++i) {
+    identifiers.Names[i] = names[i];
+    identifiers.Keys[i] = Key(identifiers.Names[i]);
+  }
+  return identifiers;
+}
+
+constexpr auto kTypeIdentifiers = Identifiers(kExpressionTypeNames);
+constexpr auto kActionIdentifiers = Identifiers(kRuleActionTypeNames);
+constexpr auto kLinePositionIdentifiers = Identifiers(kLinePositionNames);
+constexpr auto kSameLineIdentifiers = Identifiers(kSameLineNames);
+
+template <size_t N>
+int Ordinal(std::string_view text, const tIdentifiers<N>& identifiers) {
+  const uint64_t key = Key(text);
   for (size_t i = 0; i < N; ++i)
-    if (SameAscii(text, identifiers[i])) return static_cast<int>(i);
+    if (identifiers.Keys[i] == key && SameAscii(text, identifiers.Names[i])) return static_cast<int>(i);
   throw tGiveUp();
 }
 
@@ -326,7 +347,7 @@ int NeighbourType(std::string_view text) {
 
 // A line position or a same-line condition as the writer sets it (never the first enumerator).
 template <size_t N>
-int SetOrdinal(std::string_view text, const std::array<StringView, N>& names) {
+int SetOrdinal(std::string_view text, const tIdentifiers<N>& names) {
   if (text.empty()) return 0;
   const int ordinal = Ordinal(text, names);
   if (ordinal == 0) throw tGiveUp();
@@ -529,7 +550,7 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
       const String target = rule.Target < 0 ? String() : Widen(sections[static_cast<size_t>(rule.Target)].Name);
       // The action as written is its name: anything else gave up.
       builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target,
-                      String(kActionIdentifiers[static_cast<size_t>(rule.Action)]), Widen(rule.ParmText));
+                      String(kActionIdentifiers.Names[static_cast<size_t>(rule.Action)]), Widen(rule.ParmText));
       builder.SetSourceLine(rule.SourceLine);
       builder.SetConditions(Conditions(rule));
     }
