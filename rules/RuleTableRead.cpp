@@ -132,14 +132,6 @@ int Integer(std::string_view text) {
   return negative ? -value : value;
 }
 
-
-bool SameAscii(std::string_view text, StringView name) {
-  if (text.size() != name.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (name[i] != static_cast<char16_t>(text[i])) return false;
-  return true;
-}
-
 // A text's length with its fourth, last and last but one letters, which tell an enumeration's
 // identifiers ("et_Name_Or_Label", "ra_Space_Before") nearly all apart: a text is compared in
 // full only with the identifiers of its key.
@@ -151,19 +143,28 @@ constexpr uint64_t Key(Text text) {
   return n | letter(text[3]) << 16 | letter(text[n - 1]) << 32 | letter(text[n - 2]) << 48;
 }
 
-// The identifiers of an enumeration with their keys.
+// The identifiers of an enumeration with their keys, and spelt in ASCII to be compared at once.
 template <size_t N>
 struct tIdentifiers {
+  static constexpr size_t kLongest = 40;
   std::array<StringView, N> Names;
   std::array<uint64_t, N> Keys;
+  std::array<std::array<char, kLongest>, N> Ascii;
 };
 
 template <size_t N>
 constexpr tIdentifiers<N> Identifiers(const char16_t* const (&names)[N]) {
   tIdentifiers<N> identifiers{};
   for (size_t i = 0; i < N; ++i) {
-    identifiers.Names[i] = names[i];
-    identifiers.Keys[i] = Key(identifiers.Names[i]);
+    const StringView name = names[i];
+    identifiers.Names[i] = name;
+    identifiers.Keys[i] = Key(name);
+    // Either stops the build: the table would not hold the identifier.
+    if (name.size() > tIdentifiers<N>::kLongest) throw "an identifier longer than kLongest";
+    for (size_t k = 0; k < name.size(); ++k) {
+      if (name[k] >= 0x80) throw "an identifier beyond ASCII";
+      identifiers.Ascii[i][k] = static_cast<char>(name[k]);
+    }
   }
   return identifiers;
 }
@@ -175,9 +176,10 @@ constexpr auto kSameLineIdentifiers = Identifiers(kSameLineNames);
 
 template <size_t N>
 int Ordinal(std::string_view text, const tIdentifiers<N>& identifiers) {
-  const uint64_t key = Key(text);
+  const uint64_t key = Key(text);  // the length included
   for (size_t i = 0; i < N; ++i)
-    if (identifiers.Keys[i] == key && SameAscii(text, identifiers.Names[i])) return static_cast<int>(i);
+    if (identifiers.Keys[i] == key && std::memcmp(text.data(), identifiers.Ascii[i].data(), text.size()) == 0)
+      return static_cast<int>(i);
   throw tGiveUp();
 }
 
