@@ -4,7 +4,8 @@
 // match and every rule with wildcards. Built once, from a rule set (a copy of what the driver
 // reads of it, its lazy errors included) or straight from a rule file's text
 // (rules/RuleTableRead.h, the command line's quick start); then only read, so runs on several
-// threads share one table.
+// threads share one table. A section's rules by token type are the one part worked out later,
+// when a run first asks for them, under the section's own lock: a short run meets few sections.
 //
 // The section and rule types answer with the names of the rule set's getters (GetAction,
 // GetParm, GetName, EffectiveUnitIndent, ...), with the same values and the same errors.
@@ -188,7 +189,8 @@ class tTableSection {
   /// takes in, bit n for type n.
   uint16_t RuleTypes() const { return ruleTypes_; }
   bool HasRuleType(int type) const { return type >= 0 && type < 16 && (ruleTypes_ >> type & 1u) != 0; }
-  /// The rules of a token type, in the order of the effective list.
+  /// The rules of a token type, in the order of the effective list. The first call on a section
+  /// works out its lists for every type (see Index).
   const tTypeRules& ByType(int type) const {
     if (!indexed_.load(std::memory_order_acquire)) Index();
     return byType_[static_cast<size_t>(type)];
