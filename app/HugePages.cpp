@@ -1,5 +1,7 @@
 #include "app/HugePages.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -51,5 +53,23 @@ void PrepareHeapForSmallRun() {
   const uintptr_t from = (before + kHuge - 1) & ~(kHuge - 1);
   const uintptr_t to = after & ~(kHuge - 1);
   if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // advice only
+#endif
+}
+
+void PrefaultHeap(size_t bytes) {
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+  // The next blocks come from the heap's free top, which starts about where a small block lands.
+  void* volatile probe = std::malloc(64);
+  const auto at = reinterpret_cast<uintptr_t>(probe);
+  std::free(probe);
+  constexpr uintptr_t kPage = 4096;
+  const uintptr_t from = at & ~(kPage - 1);
+  const auto end = reinterpret_cast<uintptr_t>(::sbrk(0));
+  if (at == 0 || end <= from) return;
+  const uintptr_t to = std::min(from + bytes, end) & ~(kPage - 1);
+  // Advice only: a kernel without it answers EINVAL, and the pages are then faulted one by one.
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  static_cast<void>(bytes);
 #endif
 }

@@ -3,6 +3,8 @@
 // program starts, so for a large input the program starts itself again with it set.
 #pragma once
 
+#include <cstddef>
+
 /// For a file of at least kHugePagesFrom bytes, replaces the process with the same program and
 /// arguments, with the C library's huge-page setting on. Returns when it does not apply or the
 /// restart fails; the run then goes on in this process.
@@ -15,3 +17,8 @@ inline constexpr long kHugePagesFrom = 1L << 20;
 /// pay for a fault on every fresh page. Does nothing where the C library's setting is on. Leaves
 /// the heap's mapping threshold changed: the caller sets its own afterwards.
 void PrepareHeapForSmallRun();
+
+/// Maps in one step the next `bytes` of the heap's free top (as far as the heap reaches), so that
+/// the blocks taken from it next meet no page fault one page at a time. For a load whose size is
+/// known beforehand; does nothing where the system cannot.
+void PrefaultHeap(size_t bytes);

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/HugePages.h"
 #include "platform/Error.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
@@ -29,6 +30,9 @@ std::string FolderOf(const std::string& sourcePath) {
   if (error) absolute = fs::path(sourcePath);
   return absolute.lexically_normal().parent_path().string();
 }
+
+// The heap a rule file's load takes, reading buffer included, per byte of the file.
+constexpr size_t kHeapPerRuleByte = 4;
 
 }  // namespace
 
@@ -81,9 +85,13 @@ std::unique_ptr<tLoadedRules> LoadRules(const std::string& path) {
   // which refuses it before reading a byte.
   std::error_code error;
   if (fs::is_regular_file(fs::path(path), error)) {
+    // The table takes a few times the file's size, in thousands of small blocks.
+    const std::uintmax_t size = fs::file_size(fs::path(path), error);
+    if (!error && size <= textfile::kMaxLinesFileBytes) PrefaultHeap(static_cast<size_t>(size) * kHeapPerRuleByte);
     try {
-      const std::string bytes = textfile::ReadBytes(FromUtf8(path));
-      if (bytes.size() <= textfile::kMaxLinesFileBytes) rules->Table = ReadRuleTable(bytes, FromUtf8(path));
+      const textfile::tRawBytes bytes = textfile::ReadRawBytes(FromUtf8(path));
+      if (bytes.size() <= textfile::kMaxLinesFileBytes)
+        rules->Table = ReadRuleTable(std::string_view(bytes.data(), bytes.size()), FromUtf8(path));
     } catch (const TalvexError&) {
     }
   }

@@ -394,7 +394,8 @@ namespace {
 // The bytes of the file at path. With regularOnly, anything but a regular file is refused before
 // a byte is read (a FIFO or a device would block or never end), and so is a file of more than
 // limit bytes, also one that grows while it is read.
-std::string ReadFileBytes(const String& path, bool regularOnly, size_t limit) {
+template <typename Bytes>
+Bytes ReadFileBytes(const String& path, bool regularOnly, size_t limit) {
   const std::string native = ToUtf8(path);
   // Without O_NONBLOCK, opening a FIFO waits for a writer.
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
@@ -426,7 +427,8 @@ std::string ReadFileBytes(const String& path, bool regularOnly, size_t limit) {
   // Read straight into the result, sized for the whole file and a byte more, so that a file of
   // the size stat gives is read without growing; one that grows meanwhile is read to its end.
   constexpr size_t kStep = size_t(1) << 16;
-  std::string bytes(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : kStep, '\0');
+  Bytes bytes;
+  bytes.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : kStep);
   size_t used = 0;
   for (;;) {
     if (used == bytes.size()) bytes.resize(used + kStep);
@@ -448,11 +450,13 @@ std::string ReadFileBytes(const String& path, bool regularOnly, size_t limit) {
 
 }  // namespace
 
-std::string ReadBytes(const String& path) { return ReadFileBytes(path, false, SIZE_MAX); }
+std::string ReadBytes(const String& path) { return ReadFileBytes<std::string>(path, false, SIZE_MAX); }
+
+tRawBytes ReadRawBytes(const String& path) { return ReadFileBytes<tRawBytes>(path, false, SIZE_MAX); }
 
 void WriteBytes(const String& path, std::string_view bytes) { filereplace::Replace(path, {bytes}); }
 
-StringList ReadLines(const String& path) { return DecodeLines(ReadFileBytes(path, true, kMaxLinesFileBytes)); }
+StringList ReadLines(const String& path) { return DecodeLines(ReadFileBytes<std::string>(path, true, kMaxLinesFileBytes)); }
 
 void WriteLines(const String& path, const StringList& lines) { WriteBytes(path, EncodeLines(lines)); }
 

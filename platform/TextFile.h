@@ -13,8 +13,11 @@
 // symbolic link is written through: the file it points at is replaced and the link stays.
 #pragma once
 
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Strings.h"
@@ -113,5 +116,30 @@ class LineEncoder {
 /// waits while another run rewrites the file in place (filereplace::RewriteInPlace).
 std::string ReadBytes(const String& path);
 void WriteBytes(const String& path, std::string_view bytes);
+
+/// An allocator that leaves the elements a container grows by as they come: the bytes of a file
+/// are written by the read that follows, not zeroed first.
+template <typename T>
+struct tNoFillAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = tNoFillAllocator<U>;
+  };
+  tNoFillAllocator() = default;
+  template <typename U>
+  tNoFillAllocator(const tNoFillAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using tRawBytes = std::vector<char, tNoFillAllocator<char>>;
+
+/// ReadBytes into a buffer that is not zeroed before the read: for a large file read once.
+tRawBytes ReadRawBytes(const String& path);
 
 }  // namespace textfile

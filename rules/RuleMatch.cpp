@@ -53,26 +53,33 @@ bool MatchPattern(StringView text, StringView pattern) {
 
 tCompiledPattern::tCompiledPattern(StringView pattern) {
   const size_t m = pattern.size();
-  steps_.reserve(m);
+  if (m == 0) return;
+  steps_.resize(m);
+  size_t n = 0;  // the steps written
   for (size_t p = 0; p < m; ++p) {
     const char16_t c = pattern[p];
+    Step& step = steps_[n++];
+    step.c = c;
     if (c == u'*') {
-      steps_.push_back({p == m - 1 ? Op::FinalStar : Op::Star, c});
+      step.op = p == m - 1 ? Op::FinalStar : Op::Star;
+      innerStars_ += p != m - 1;
     } else if (c == u'?') {
-      steps_.push_back({Op::Any, c});
+      step.op = Op::Any;
     } else if (c != u'\\') {
-      steps_.push_back({Op::Char, unicode::UpCase(c)});
+      step.op = Op::Char;
+      step.c = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
     } else if (p == m - 1) {
-      steps_.push_back({Op::Missing, c});
+      step.op = Op::Missing;
+      break;
     } else if (!IsEscapable(pattern[p + 1])) {
-      steps_.push_back({Op::BadEscape, c});
+      step.op = Op::BadEscape;
+      break;
     } else {
-      steps_.push_back({Op::Exact, pattern[++p]});
-      continue;
+      step.op = Op::Exact;
+      step.c = pattern[++p];
     }
-    if (steps_.back().op == Op::Missing || steps_.back().op == Op::BadEscape) break;
   }
-  for (const Step& step : steps_) innerStars_ += step.op == Op::Star;
+  steps_.resize(n);
   fixedTail_ = steps_.size();
   while (fixedTail_ > 0) {
     const Op op = steps_[fixedTail_ - 1].op;
@@ -98,11 +105,10 @@ bool tCompiledPattern::MatchGeneral(StringView text) const {
 
 bool tCompiledPattern::IsWord(String& upper) const {
   if (shape_ != Shape::Fixed) return false;
-  upper.clear();
-  for (const Step& step : steps_) {
+  for (const Step& step : steps_)
     if (step.op != Op::Char) return false;
-    upper += step.c;
-  }
+  upper.resize(steps_.size());
+  for (size_t i = 0; i < steps_.size(); ++i) upper[i] = steps_[i].c;
   return true;
 }
 

@@ -31,6 +31,29 @@ void tTypeRules::Add(const tTableRule& rule, int position, String& upper) {
 
 void tTableRule::FailParm() const { throw TalvexError(parmError_); }
 
+void tTableSection::Index() const {
+  std::lock_guard<std::mutex> lock(indexing_);
+  if (indexed_.load(std::memory_order_relaxed)) return;
+  // Room for each type's rules first, so that the lists grow only once.
+  std::array<size_t, kRuleTypeSlots> counts{};
+  for (const tTableSection* from : order_)
+    for (const tTableRule& rule : from->rules_) {
+      const int type = rule.GetRuleType() & 0xFF;
+      if (type < kRuleTypeSlots) ++counts[static_cast<size_t>(type)];
+    }
+  for (size_t type = 0; type < kRuleTypeSlots; ++type)
+    if (counts[type] > 0) byType_[type].all.reserve(counts[type]);
+  String upper;
+  int position = 0;
+  for (const tTableSection* from : order_)
+    for (const tTableRule& rule : from->rules_) {
+      const int type = rule.GetRuleType() & 0xFF;
+      ++position;
+      if (type < kRuleTypeSlots) byType_[static_cast<size_t>(type)].Add(rule, position, upper);
+    }
+  indexed_.store(true, std::memory_order_release);
+}
+
 int tTableSection::EffectiveUnitIndent() const {
   if (!indentError_.empty()) throw TalvexError(indentError_);
   return indent_;
@@ -191,7 +214,6 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
   const tTableSection& global = *table_->sections_.front();
   // Most rules name no section: the section an empty name finds is looked for once.
   const tTableSection* emptyNameTarget = table_->FindSection(StringView());
-  String upper;
   auto& sections = table_->sections_;
   std::vector<uint16_t> ownTypes;
   ownTypes.reserve(sections.size());
@@ -233,15 +255,10 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
     order.clear();
     expand(expand, s);
     tTableSection& section = *sections[s];
-    int position = 0;
+    section.order_.reserve(order.size());
     for (const size_t from : order) {
-      const tTableSection& source = *sections[from];
       section.ruleTypes_ = static_cast<uint16_t>(section.ruleTypes_ | ownTypes[from]);
-      for (const tTableRule& rule : source.rules_) {
-        const int type = rule.GetRuleType() & 0xFF;
-        ++position;
-        if (type < kRuleTypeSlots) section.byType_[static_cast<size_t>(type)].Add(rule, position, upper);
-      }
+      section.order_.push_back(sections[from].get());
     }
   }
   return std::move(table_);

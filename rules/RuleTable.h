@@ -4,15 +4,18 @@
 // match and every rule with wildcards. Built once, from a rule set (a copy of what the driver
 // reads of it, its lazy errors included) or straight from a rule file's text
 // (rules/RuleTableRead.h, the command line's quick start); then only read, so runs on several
-// threads share one table.
+// threads share one table. A section's rules by token type are the one part worked out later,
+// when a run first asks for them, under the section's own lock: a short run meets few sections.
 //
 // The section and rule types answer with the names of the rule set's getters (GetAction,
 // GetParm, GetName, EffectiveUnitIndent, ...), with the same values and the same errors.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -196,8 +199,12 @@ class tTableSection {
   /// takes in, bit n for type n.
   uint16_t RuleTypes() const { return ruleTypes_; }
   bool HasRuleType(int type) const { return type >= 0 && type < 16 && (ruleTypes_ >> type & 1u) != 0; }
-  /// The rules of a token type, in the order of the effective list.
-  const tTypeRules& ByType(int type) const { return byType_[static_cast<size_t>(type)]; }
+  /// The rules of a token type, in the order of the effective list. The first call on a section
+  /// works out its lists for every type (see Index).
+  const tTypeRules& ByType(int type) const {
+    if (!indexed_.load(std::memory_order_acquire)) Index();
+    return byType_[static_cast<size_t>(type)];
+  }
   /// The section's own rules.
   int RuleCount() const { return static_cast<int>(rules_.size()); }
   const tTableRule& GetRule(int index) const { return rules_[static_cast<size_t>(index)]; }
@@ -218,7 +225,13 @@ class tTableSection {
   int thenItem_ = -1;  // the item "Then Section" names; -1 for none
   const tTableSection* then_ = nullptr;
   std::vector<tTableRule> rules_;
-  std::array<tTypeRules, kRuleTypeSlots> byType_;
+  /// Fills byType_ from the effective list when a run first asks for it: a short run meets few
+  /// of a large style's sections. Safe from several threads at once.
+  void Index() const;
+  std::vector<const tTableSection*> order_;  // the sections of the effective list, in order
+  mutable std::array<tTypeRules, kRuleTypeSlots> byType_;
+  mutable std::atomic<bool> indexed_{false};
+  mutable std::mutex indexing_;
 };
 
 class tRuleTable {

@@ -78,6 +78,15 @@ class tLines {
   /// The value of the next line, which must be `indent` spaces, the name, " =" and the value.
   std::string_view Value(int indent, std::string_view name) { return ValueOf(Next(), indent, name); }
 
+  /// The value of the next line, which must start with `head`: the indentation, the name and " =".
+  template <size_t N>
+  std::string_view ValueAfter(const char (&head)[N]) {
+    const std::string_view line = Next();
+    constexpr size_t n = N - 1;
+    if (line.size() < n || std::memcmp(line.data(), head, n) != 0) throw tGiveUp();
+    return Trimmed(line.substr(n));
+  }
+
   /// The line without its indentation of exactly `indent` spaces.
   static std::string_view Body(std::string_view line, int indent) {
     const auto n = static_cast<size_t>(indent);
@@ -90,8 +99,11 @@ class tLines {
   static std::string_view ValueOf(std::string_view line, int indent, std::string_view name) {
     std::string_view body = Body(line, indent);
     if (!body.starts_with(name) || !body.substr(name.size()).starts_with(" =")) throw tGiveUp();
-    body.remove_prefix(name.size() + 2);
-    // "=<" and "=>" are other operators; a comment ends the value.
+    return Trimmed(body.substr(name.size() + 2));
+  }
+
+  /// A value after its " =": "=<" and "=>" are other operators; a comment ends the value.
+  static std::string_view Trimmed(std::string_view body) {
     if (!body.empty() && body.front() != ' ') throw tGiveUp();
     size_t first = 0, last = body.size();
     while (first < last && body[first] == ' ') ++first;
@@ -120,30 +132,54 @@ int Integer(std::string_view text) {
   return negative ? -value : value;
 }
 
-// The identifiers of an enumeration with their lengths, so that a text is compared only with
-// the identifiers of its length.
+// A text's length with its fourth, last and last but one letters, which tell an enumeration's
+// identifiers ("et_Name_Or_Label", "ra_Space_Before") nearly all apart: a text is compared in
+// full only with the identifiers of its key.
+template <typename Text>
+constexpr uint64_t Key(Text text) {
+  const size_t n = text.size();
+  if (n < 4) return n;
+  const auto letter = [](auto c) { return static_cast<uint64_t>(static_cast<uint16_t>(c)); };
+  return n | letter(text[3]) << 16 | letter(text[n - 1]) << 32 | letter(text[n - 2]) << 48;
+}
+
+// The identifiers of an enumeration with their keys, and spelt in ASCII to be compared at once.
 template <size_t N>
-constexpr std::array<StringView, N> Identifiers(const char16_t* const (&names)[N]) {
-  std::array<StringView, N> identifiers{};
-  for (size_t i = 0; i < N; ++i) identifiers[i] = names[i];
+struct tIdentifiers {
+  static constexpr size_t kLongest = 40;
+  std::array<StringView, N> Names;
+  std::array<uint64_t, N> Keys;
+  std::array<std::array<char, kLongest>, N> Ascii;
+};
+
+template <size_t N>
+constexpr tIdentifiers<N> Identifiers(const char16_t* const (&names)[N]) {
+  tIdentifiers<N> identifiers{};
+  for (size_t i = 0; i < N; ++i) {
+    const StringView name = names[i];
+    identifiers.Names[i] = name;
+    identifiers.Keys[i] = Key(name);
+    // Either stops the build: the table would not hold the identifier.
+    if (name.size() > tIdentifiers<N>::kLongest) throw "an identifier longer than kLongest";
+    for (size_t k = 0; k < name.size(); ++k) {
+      if (name[k] >= 0x80) throw "an identifier beyond ASCII";
+      identifiers.Ascii[i][k] = static_cast<char>(name[k]);
+    }
+  }
   return identifiers;
 }
+
 constexpr auto kTypeIdentifiers = Identifiers(kExpressionTypeNames);
 constexpr auto kActionIdentifiers = Identifiers(kRuleActionTypeNames);
 constexpr auto kLinePositionIdentifiers = Identifiers(kLinePositionNames);
 constexpr auto kSameLineIdentifiers = Identifiers(kSameLineNames);
 
-bool SameAscii(std::string_view text, StringView name) {
-  if (text.size() != name.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (name[i] != static_cast<char16_t>(text[i])) return false;
-  return true;
-}
-
 template <size_t N>
-int Ordinal(std::string_view text, const std::array<StringView, N>& identifiers) {
+int Ordinal(std::string_view text, const tIdentifiers<N>& identifiers) {
+  const uint64_t key = Key(text);  // the length included
   for (size_t i = 0; i < N; ++i)
-    if (SameAscii(text, identifiers[i])) return static_cast<int>(i);
+    if (identifiers.Keys[i] == key && std::memcmp(text.data(), identifiers.Ascii[i].data(), text.size()) == 0)
+      return static_cast<int>(i);
   throw tGiveUp();
 }
 
@@ -265,15 +301,14 @@ int SectionReference(std::string_view reference) {
 }
 
 tRuleText ReadRule(tLines& lines) {
-  constexpr int kIndent = 10;
   tRuleText rule{};
-  rule.Type = Ordinal(lines.Value(kIndent, "Rule Type"), kTypeIdentifiers);
-  rule.Value = lines.Value(kIndent, "Rule Value");
+  rule.Type = Ordinal(lines.ValueAfter("          Rule Type ="), kTypeIdentifiers);
+  rule.Value = lines.ValueAfter("          Rule Value =");
   if (!EscapesWell(rule.Value)) throw tGiveUp();
-  rule.Action = Ordinal(lines.Value(kIndent, "Rule Action"), kActionIdentifiers);
-  rule.ParmText = lines.Value(kIndent, "Rule Action Parm");
+  rule.Action = Ordinal(lines.ValueAfter("          Rule Action ="), kActionIdentifiers);
+  rule.ParmText = lines.ValueAfter("          Rule Action Parm =");
   rule.Parm = Integer(rule.ParmText);
-  rule.Stop = Boolean(lines.Value(kIndent, "Stop if successful"));
+  rule.Stop = Boolean(lines.ValueAfter("          Stop if successful ="));
   rule.Target = -1;
   return rule;
 }
@@ -314,7 +349,7 @@ int NeighbourType(std::string_view text) {
 
 // A line position or a same-line condition as the writer sets it (never the first enumerator).
 template <size_t N>
-int SetOrdinal(std::string_view text, const std::array<StringView, N>& names) {
+int SetOrdinal(std::string_view text, const tIdentifiers<N>& names) {
   if (text.empty()) return 0;
   const int ordinal = Ordinal(text, names);
   if (ordinal == 0) throw tGiveUp();
@@ -415,8 +450,8 @@ std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
   lines.Expect(2, "ObjectArray Rule Blocks");
   ReadItems(lines, 4, [&](int) {
     tSectionText& section = sections.emplace_back();
-    section.Name = lines.Value(6, "Name");
-    section.UnitIndent = Integer(lines.Value(6, "Unit Indent"));
+    section.Name = lines.ValueAfter("      Name =");
+    section.UnitIndent = Integer(lines.ValueAfter("      Unit Indent ="));
     // "Include Section" and "Then Section" are written only when set, in this order.
     std::string_view line = lines.Next();
     if (line.starts_with("      Include Section =")) {
@@ -429,7 +464,7 @@ std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
     }
     if (line != "      ObjectArray Rules") throw tGiveUp();
     // The rules' "End Object" is read by ReadRuleEnd, as the "Rule Block" line is optional.
-    const int max = Integer(lines.Value(8, "Max"));
+    const int max = Integer(lines.ValueAfter("        Max ="));
     if (max < -1) throw tGiveUp();
     // Room for the rules the rest of the file can hold: a rule takes more than 64 bytes.
     section.Rules.reserve(std::min(static_cast<size_t>(max + 1), lines.BytesLeft() / 64));
@@ -517,7 +552,7 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
       const String target = rule.Target < 0 ? String() : Widen(sections[static_cast<size_t>(rule.Target)].Name);
       // The action as written is its name: anything else gave up.
       builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target,
-                      String(kActionIdentifiers[static_cast<size_t>(rule.Action)]), Widen(rule.ParmText));
+                      String(kActionIdentifiers.Names[static_cast<size_t>(rule.Action)]), Widen(rule.ParmText));
       builder.SetSourceLine(rule.SourceLine);
       builder.SetConditions(Conditions(rule));
     }

@@ -262,18 +262,25 @@ TEST(TextFile, ErrorsNameTheFile) {
 }
 
 // The bytes come back as they are, whatever the file's size against the reading steps, and also
-// from a file whose size the system does not know beforehand.
+// from a file whose size the system does not know beforehand; the same from the reader that does
+// not zero its buffer first.
 TEST(TextFile, ReadBytesGivesEveryByteOfAFile) {
   TempFolder dir;
+  const auto raw = [](const String& path) {
+    const textfile::tRawBytes bytes = textfile::ReadRawBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+  };
   for (const size_t size : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(65537), size_t(200001)}) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
     dir.Write("data.bin", bytes);
-    EXPECT_EQ(textfile::ReadBytes(FromUtf8(dir.File("data.bin").string())), bytes) << size << " bytes";
+    const String path = FromUtf8(dir.File("data.bin").string());
+    EXPECT_EQ(textfile::ReadBytes(path), bytes) << size << " bytes";
+    EXPECT_EQ(raw(path), bytes) << size << " bytes, not zeroed first";
   }
   // Sized 0 by stat, yet not empty.
-  const std::string status = textfile::ReadBytes(u"/proc/self/status");
-  EXPECT_NE(status.find("Name:"), std::string::npos);
+  for (const std::string& status : {textfile::ReadBytes(u"/proc/self/status"), raw(u"/proc/self/status")})
+    EXPECT_NE(status.find("Name:"), std::string::npos);
 }
 
 // A FIFO or a device would keep a reader waiting or reading for ever; a file beyond the limit

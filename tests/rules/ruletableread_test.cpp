@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Error.h"
@@ -191,6 +192,40 @@ TEST(QuickRuleTable, EveryRuleFileOfTheProjectGivesTheFullLoadsTable) {
   }
   EXPECT_TRUE(sawDefaultStyle);
   EXPECT_TRUE(sawSecondEdition);
+}
+
+// A section's rules by type are worked out when a run first asks for them, and runs on several
+// threads share one table: threads that ask at once, each for every section and type, all get
+// the lists a table asked by one thread gives.
+TEST(QuickRuleTable, ThreadsThatAskForASectionsRulesAtOnceGetTheSameLists) {
+  const fs::path file = fs::path(TALVEX_TEST_DATA) / ".." / ".." / ".." / "rules" / "default" / "TalvexBeautifier.tvx";
+  const std::string bytes = textfile::ReadBytes(FromUtf8(file.string()));
+  const std::unique_ptr<tRuleTable> shared = ReadRuleTable(bytes);
+  const std::unique_ptr<tRuleTable> alone = ReadRuleTable(bytes);
+  ASSERT_NE(shared, nullptr);
+  ASSERT_NE(alone, nullptr);
+  using tSeen = std::vector<std::vector<std::array<int, 3>>>;
+  const auto walk = [](const tRuleTable& table) {
+    tSeen seen;
+    for (int s = 0; s < table.SectionCount(); ++s)
+      for (int type = 0; type < kRuleTypeSlots; ++type) {
+        const tTypeRules& rules = table.GetSection(s).ByType(type);
+        for (const auto* list : {&rules.all, &rules.patterns}) {
+          std::vector<std::array<int, 3>>& entries = seen.emplace_back();
+          for (const auto& [rule, position] : *list) entries.push_back({position, rule->Position(), s});
+        }
+        seen.push_back({{static_cast<int>(rules.words.size()), 0, s}});
+      }
+    return seen;
+  };
+  constexpr int kThreads = 4;
+  std::vector<tSeen> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back([&, t] { seen[static_cast<size_t>(t)] = walk(*shared); });
+  for (std::thread& thread : threads) thread.join();
+  const tSeen expected = walk(*alone);
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(seen[static_cast<size_t>(t)], expected) << "thread " << t;
+  ExpectSameTable(*shared, *alone);
 }
 
 // The second edition's rule file of the tests: the table read quickly and the one built from the
