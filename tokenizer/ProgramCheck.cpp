@@ -381,7 +381,8 @@ std::optional<tProgramChange> Compare(const tTextPieces<Char>& source, const tTe
   }
 }
 
-// Eight bytes at a time, for the runs of equal bytes that make up most of a text.
+// Eight bytes at a time, for the long runs of equal text in comments. (Runs of code are short
+// between the spaces and case changes of a formatted text: they are read one by one.)
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighs = 0x8080808080808080ull;
 
@@ -391,10 +392,10 @@ inline uint64_t Load8(const char* at) {
   return word;
 }
 
-// Whether a byte of `word` is below n (n <= 128).
-constexpr bool HasByteBelow(uint64_t word, unsigned n) { return ((word - kOnes * n) & ~word & kHighs) != 0; }
+// Whether a byte of `word` is zero.
+constexpr bool HasZeroByte(uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; }
 constexpr bool HasByte(uint64_t word, char c) {
-  return HasByteBelow(word ^ (kOnes * static_cast<unsigned char>(c)), 1);
+  return HasZeroByte(word ^ (kOnes * static_cast<unsigned char>(c)));
 }
 
 // The quick check that runs on every result: both texts are walked side by side, character by
@@ -496,13 +497,6 @@ bool StopsRun(Char c) {
   return u < kRunStops.size() && kRunStops[u];
 }
 
-// Whether the eight bytes at x and y are the same and none of them ends a run.
-bool SameRunOf8(const char* x, const char* y) {
-  const uint64_t u = Load8(x);
-  return u == Load8(y) && !HasByteBelow(u, 0x21) && !HasByte(u, '{') && !HasByte(u, '(') && !HasByte(u, '/') &&
-         !HasByte(u, '\'');
-}
-
 // Whether the eight bytes at x and y are the same and none of them is `stop` or a line end.
 bool SameCommentOf8(const char* x, const char* y, char stop) {
   const uint64_t u = Load8(x);
@@ -564,16 +558,9 @@ class tSideBySide {
       const Char* x = a_.Here();
       const Char* y = b_.Here();
       size_t i = 0;
-      for (;;) {
-        if constexpr (sizeof(Char) == 1)
-          while (i + 8 <= n && SameRunOf8(x + i, y + i)) i += 8;
-        // Up to eight characters one by one: those that differ in case, or the end of the run.
-        const size_t block = std::min(n, i + 8);
-        for (; i < block; ++i) {
-          const Char c = x[i];
-          if (StopsRun(c) || (c != y[i] && Folded(c) != Folded(y[i]))) break;
-        }
-        if (i < block || i == n) break;
+      for (; i < n; ++i) {
+        const Char c = x[i];
+        if (StopsRun(c) || (c != y[i] && Folded(c) != Folded(y[i]))) break;
       }
       if (i > 0) Taken(x + i - 1);
       a_.Skip(i);
