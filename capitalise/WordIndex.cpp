@@ -1,19 +1,44 @@
 #include "capitalise/WordIndex.h"
 
+#include <cstring>
+
 namespace {
-// FNV-1a, 64 bits, over the folded code units.
-constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
+// The hash takes four code units at a time, each without its 0x20 bit: words equal ignoring the
+// case of A to Z differ in that bit alone, so they hash alike (a few other pairs, such as "_" and
+// DEL, do too, which only costs a comparison).
+constexpr uint64_t kWithoutCaseBits = 0xFFDFFFDFFFDFFFDFull;
+constexpr uint64_t kSeed = 14695981039346656037ull;
+constexpr uint64_t kBlockFactor = 0x9E3779B97F4A7C15ull;
+constexpr uint64_t kFinalFactor = 0xFF51AFD7ED558CCDull;
 // Folds the high bits into the low ones, which alone choose a slot.
-constexpr int kHashFoldShift = 29;
+constexpr int kFoldShift = 32;
+constexpr int kFinalShift = 29;
+
+uint64_t MixBlock(uint64_t h, uint64_t block) {
+  h = (h ^ (block & kWithoutCaseBits)) * kBlockFactor;
+  return h ^ (h >> kFoldShift);
+}
 // The slots of the first table; always a power of two, so that a mask picks a slot.
 constexpr size_t kFirstSlotCount = 1024;
 }  // namespace
 
 uint64_t tWordIndex::Hash(StringView word) {
-  uint64_t h = kFnvOffsetBasis;
-  for (char16_t c : word) h = (h ^ AsciiUpper(c)) * kFnvPrime;
-  return h ^ (h >> kHashFoldShift);
+  const char16_t* p = word.data();
+  size_t n = word.size();
+  uint64_t h = kSeed ^ n;
+  for (; n >= 4; p += 4, n -= 4) {
+    uint64_t block;
+    std::memcpy(&block, p, sizeof block);
+    h = MixBlock(h, block);
+  }
+  if (n > 0) {
+    uint64_t block = p[0];
+    if (n > 1) block |= uint64_t{p[1]} << 16;
+    if (n > 2) block |= uint64_t{p[2]} << 32;
+    h = MixBlock(h, block);
+  }
+  h *= kFinalFactor;
+  return h ^ (h >> kFinalShift);
 }
 
 // The slot holding the word, or nullptr.

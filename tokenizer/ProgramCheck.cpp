@@ -1,8 +1,12 @@
 #include "tokenizer/ProgramCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "platform/TextFile.h"
 
@@ -10,11 +14,19 @@ namespace {
 
 enum class tKind { End, Word, Number, String, Comment, Symbol };
 
-// Reads text given in pieces as one stream of characters, keeping the line and column.
+// A place in a text given in pieces: always in a piece that is not empty, or at the end.
+struct tPlace {
+  size_t piece = 0;
+  size_t offset = 0;
+  bool operator==(const tPlace&) const = default;
+};
+
+// Reads text given in pieces as one stream of characters, counting lines and columns: used only
+// to tell where a place found by tCursor is, so that it is counted one way only.
 template <typename Char>
-class tCursor {
+class tCountingCursor {
  public:
-  tCursor(const tTextPieces<Char>& pieces, bool utf8) : pieces_(pieces), utf8_(utf8) {
+  tCountingCursor(const tTextPieces<Char>& pieces, bool utf8) : pieces_(pieces), utf8_(utf8) {
     SkipEmpty();
     if (sizeof(Char) == 2 && Peek(0) == Char(0xFEFF)) Advance();
     if (utf8_ && Peek(0) == Char(0xEF) && Peek(1) == Char(0xBB) && Peek(2) == Char(0xBF)) {
@@ -49,6 +61,7 @@ class tCursor {
   }
   int Line() const { return line_; }
   int Column() const { return column_; }
+  tPlace Place() const { return {piece_, offset_}; }
 
  private:
   void SkipEmpty() {
@@ -61,6 +74,79 @@ class tCursor {
   size_t offset_ = 0;
   int line_ = 1;
   int column_ = 1;
+};
+
+// Reads text given in pieces as one stream of characters. It keeps only its place; the line and
+// column of a place are counted when asked for, by walking up to it with a tCountingCursor.
+template <typename Char>
+class tCursor {
+ public:
+  tCursor(const tTextPieces<Char>& pieces, bool utf8) : pieces_(pieces), utf8_(utf8) {
+    SkipEmpty();
+    if (sizeof(Char) == 2 && Peek(0) == Char(0xFEFF)) Advance();
+    if (utf8_ && Peek(0) == Char(0xEF) && Peek(1) == Char(0xBB) && Peek(2) == Char(0xBF)) {
+      Advance();
+      Advance();
+      Advance();
+    }
+  }
+
+  bool AtEnd() const { return piece_ >= pieces_.size(); }
+  /// The character k places ahead; 0 past the end.
+  Char Peek(size_t k) const {
+    if (piece_ < pieces_.size() && offset_ + k < pieces_[piece_].size()) return pieces_[piece_][offset_ + k];
+    size_t p = piece_, o = offset_ + k;
+    while (p < pieces_.size() && o >= pieces_[p].size()) o -= pieces_[p++].size();
+    return p < pieces_.size() ? pieces_[p][o] : Char(0);
+  }
+  void Advance() {
+    if (++offset_ >= pieces_[piece_].size()) NextPiece();
+  }
+  /// Moves over the characters for which `keep` holds, appending them to `text`.
+  template <typename Keep>
+  void TakeWhile(Keep keep, std::basic_string<Char>& text) {
+    while (piece_ < pieces_.size()) {
+      const std::basic_string_view<Char> piece = pieces_[piece_];
+      size_t end = offset_;
+      while (end < piece.size() && keep(piece[end])) ++end;
+      text.append(piece.substr(offset_, end - offset_));
+      offset_ = end;
+      if (end < piece.size()) return;
+      NextPiece();
+    }
+  }
+  /// Moves over the characters for which `skip` holds.
+  template <typename Skip>
+  void SkipWhile(Skip skip) {
+    while (piece_ < pieces_.size()) {
+      const std::basic_string_view<Char> piece = pieces_[piece_];
+      while (offset_ < piece.size() && skip(piece[offset_])) ++offset_;
+      if (offset_ < piece.size()) return;
+      NextPiece();
+    }
+  }
+  tPlace Place() const { return {piece_, offset_}; }
+  /// The line and column of a place this cursor has been at, both from 1.
+  std::pair<int, int> LineAndColumn(tPlace place) const {
+    tCountingCursor<Char> counter(pieces_, utf8_);
+    while (!counter.AtEnd() && counter.Place() != place) counter.Advance();
+    return {counter.Line(), counter.Column()};
+  }
+
+ private:
+  void NextPiece() {
+    offset_ = 0;
+    ++piece_;
+    SkipEmpty();
+  }
+  void SkipEmpty() {
+    while (piece_ < pieces_.size() && pieces_[piece_].empty()) ++piece_;
+  }
+
+  const tTextPieces<Char>& pieces_;
+  const bool utf8_;
+  size_t piece_ = 0;
+  size_t offset_ = 0;
 };
 
 template <typename Char>
@@ -80,13 +166,29 @@ bool IsDigit(Char c) {
 }
 
 // The symbols of two characters that a compiler reads as one.
+// := <> <= >= += -= *= /= .. (. .) ** >< @@
 template <typename Char>
 bool IsPair(Char a, Char b) {
-  static constexpr const char* kPairs[] = {":=", "<>", "<=", ">=", "+=", "-=", "*=", "/=",
-                                           "..", "(.", ".)", "**", "><", "@@"};
-  for (const char* pair : kPairs)
-    if (a == Char(pair[0]) && b == Char(pair[1])) return true;
-  return false;
+  switch (a) {
+    case Char(':'):
+    case Char('+'):
+    case Char('-'):
+    case Char('/'):
+      return b == Char('=');
+    case Char('<'):
+    case Char('>'):
+      return b == Char('=') || b == Char(a == Char('<') ? '>' : '<');
+    case Char('*'):
+      return b == Char('=') || b == Char('*');
+    case Char('.'):
+      return b == Char('.') || b == Char(')');
+    case Char('('):
+      return b == Char('.');
+    case Char('@'):
+      return b == Char('@');
+    default:
+      return false;
+  }
 }
 
 // Reads one token into `text`, after the white space before it; tKind::End at the end.
@@ -97,27 +199,26 @@ class tLexer {
 
   tKind Next(std::basic_string<Char>& text) {
     text.clear();
-    while (!in_.AtEnd() && static_cast<std::make_unsigned_t<Char>>(in_.Peek(0)) <= 0x20) in_.Advance();
-    line_ = in_.Line();
-    column_ = in_.Column();
+    in_.SkipWhile([](Char c) { return static_cast<std::make_unsigned_t<Char>>(c) <= 0x20; });
+    start_ = in_.Place();
     if (in_.AtEnd()) return tKind::End;
     const Char c = in_.Peek(0);
     const Char d = in_.Peek(1);
     if (c == Char('{')) return Comment(text, Char('}'), Char(0));
     if (c == Char('(') && d == Char('*')) return Comment(text, Char('*'), Char(')'));
     if (c == Char('/') && d == Char('/')) {
-      while (!in_.AtEnd() && !IsLineEnd(in_.Peek(0))) Take(text);
+      in_.TakeWhile([](Char x) { return !IsLineEnd(x); }, text);
       return tKind::Comment;
     }
     if (c == Char('\'') || c == Char('#')) return StringConstant(text);
     if (IsDigit(c)) return Number(text);
     if (c == Char('$') || c == Char('%') || (c == Char('&') && IsWordChar(d))) {
       Take(text);
-      while (IsWordChar(in_.Peek(0))) Take(text);
+      TakeWord(text);
       return tKind::Number;
     }
     if (IsWordChar(c)) {
-      while (IsWordChar(in_.Peek(0))) Take(text);
+      TakeWord(text);
       return tKind::Word;
     }
     Take(text);
@@ -125,13 +226,16 @@ class tLexer {
     return tKind::Symbol;
   }
 
-  int Line() const { return line_; }
-  int Column() const { return column_; }
+  /// The line and column where the last token read starts.
+  std::pair<int, int> LineAndColumn() const { return in_.LineAndColumn(start_); }
 
  private:
   void Take(std::basic_string<Char>& text) {
     text += in_.Peek(0);
     in_.Advance();
+  }
+  void TakeWord(std::basic_string<Char>& text) {
+    in_.TakeWhile([](Char c) { return IsWordChar(c); }, text);
   }
 
   // A comment up to its closer; its line ends count as one "\n" each, since the writer may
@@ -141,6 +245,8 @@ class tLexer {
     Take(text);
     if (close2 != Char(0)) Take(text);
     while (!in_.AtEnd()) {
+      in_.TakeWhile([close1](Char x) { return x != close1 && !IsLineEnd(x); }, text);
+      if (in_.AtEnd()) break;
       const Char c = in_.Peek(0);
       if (c == Char('\r') || c == Char('\n')) {
         in_.Advance();
@@ -175,7 +281,7 @@ class tLexer {
       } else if (c == Char('#')) {
         Take(text);
         if (in_.Peek(0) == Char('$') || in_.Peek(0) == Char('%') || in_.Peek(0) == Char('&')) Take(text);
-        while (IsWordChar(in_.Peek(0))) Take(text);
+        TakeWord(text);
       } else {
         return tKind::String;
       }
@@ -196,13 +302,12 @@ class tLexer {
       Take(text);
       Take(text);
     }
-    while (IsWordChar(in_.Peek(0))) Take(text);
+    TakeWord(text);
     return tKind::Number;
   }
 
   tCursor<Char> in_;
-  int line_ = 1;
-  int column_ = 1;
+  tPlace start_;
 };
 
 template <typename Char>
@@ -268,9 +373,29 @@ std::optional<tProgramChange> Compare(const tTextPieces<Char>& source, const tTe
     const bool same = ka == kb && (ka == tKind::Word || ka == tKind::Number ? SameIgnoringCase(a, b)
                                    : ka == tKind::String                 ? SameStringConstant(a, b)
                                                                          : a == b);
-    if (!same) return tProgramChange{before.Line(), before.Column(), ForMessage(a, utf8), ForMessage(b, utf8)};
+    if (!same) {
+      const auto [line, column] = before.LineAndColumn();
+      return tProgramChange{line, column, ForMessage(a, utf8), ForMessage(b, utf8)};
+    }
     if (ka == tKind::End) return std::nullopt;
   }
+}
+
+// Eight bytes at a time, for the long runs of equal text in comments. (Runs of code are short
+// between the spaces and case changes of a formatted text: they are read one by one.)
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+inline uint64_t Load8(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether a byte of `word` is zero.
+constexpr bool HasZeroByte(uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; }
+constexpr bool HasByte(uint64_t word, char c) {
+  return HasZeroByte(word ^ (kOnes * static_cast<unsigned char>(c)));
 }
 
 // The quick check that runs on every result: both texts are walked side by side, character by
@@ -291,6 +416,13 @@ class tStream {
       if (!pieces_[p].empty()) return pieces_[p][0];
     return Char(0);
   }
+  /// The character k places ahead, across pieces; 0 past the end.
+  Char PeekAhead(size_t k) const {
+    if (at_ == end_) return Char(0);
+    size_t p = piece_, o = static_cast<size_t>(at_ - pieces_[piece_].data()) + k;
+    while (p < pieces_.size() && o >= pieces_[p].size()) o -= pieces_[p++].size();
+    return p < pieces_.size() ? pieces_[p][o] : Char(0);
+  }
   void Advance() {
     if (++at_ == end_) Enter(piece_ + 1);
   }
@@ -308,9 +440,14 @@ class tStream {
   /// Skips white space; whether there was any.
   bool SkipSpace() {
     bool skipped = false;
-    while (at_ != end_ && static_cast<std::make_unsigned_t<Char>>(*at_) <= 0x20) {
+    while (at_ != end_) {
+      const Char* p = at_;
+      while (p != end_ && static_cast<std::make_unsigned_t<Char>>(*p) <= 0x20) ++p;
+      if (p == at_) break;
       skipped = true;
-      Advance();
+      at_ = p;
+      if (at_ != end_) break;
+      Enter(piece_ + 1);
     }
     return skipped;
   }
@@ -343,6 +480,27 @@ bool IsOneOf(Char c, const char* set) {
   for (; *set; ++set)
     if (c == Char(*set)) return true;
   return false;
+}
+
+// The characters that end a run of code: white space and the first characters of comments and
+// strings.
+constexpr std::array<bool, 256> kRunStops = [] {
+  std::array<bool, 256> stops{};
+  for (size_t c = 0; c <= 0x20; ++c) stops[c] = true;
+  for (const char c : {'{', '(', '/', '\''}) stops[static_cast<unsigned char>(c)] = true;
+  return stops;
+}();
+
+template <typename Char>
+bool StopsRun(Char c) {
+  const auto u = static_cast<std::make_unsigned_t<Char>>(c);
+  return u < kRunStops.size() && kRunStops[u];
+}
+
+// Whether the eight bytes at x and y are the same and none of them is `stop` or a line end.
+bool SameCommentOf8(const char* x, const char* y, char stop) {
+  const uint64_t u = Load8(x);
+  return u == Load8(y) && !HasByte(u, stop) && !HasByte(u, '\r') && !HasByte(u, '\n');
 }
 
 template <typename Char>
@@ -381,7 +539,7 @@ class tSideBySide {
  private:
   static void SkipMark(tStream<Char>& s) {
     if constexpr (sizeof(Char) == 1) {
-      if (s.Peek() == Char(0xEF)) {
+      if (s.Peek() == Char(0xEF) && s.PeekAhead(1) == Char(0xBB) && s.PeekAhead(2) == Char(0xBF)) {
         s.Advance();
         s.Advance();
         s.Advance();
@@ -402,10 +560,7 @@ class tSideBySide {
       size_t i = 0;
       for (; i < n; ++i) {
         const Char c = x[i];
-        if (static_cast<std::make_unsigned_t<Char>>(c) <= 0x20 || c == Char('{') || c == Char('(') ||
-            c == Char('/') || c == Char('\''))
-          break;
-        if (c != y[i] && Folded(c) != Folded(y[i])) break;
+        if (StopsRun(c) || (c != y[i] && Folded(c) != Folded(y[i]))) break;
       }
       if (i > 0) Taken(x + i - 1);
       a_.Skip(i);
@@ -492,6 +647,8 @@ class tSideBySide {
       const Char* x = a_.Here();
       const Char* y = b_.Here();
       size_t i = 0;
+      if constexpr (sizeof(Char) == 1)
+        while (i + 8 <= n && SameCommentOf8(x + i, y + i, stop)) i += 8;
       while (i < n && x[i] == y[i] && x[i] != stop && x[i] != Char('\r') && x[i] != Char('\n')) ++i;
       if (i > 0) Taken(x + i - 1);
       a_.Skip(i);

@@ -92,4 +92,39 @@ TEST(ProgramCheck, CountsColumnsInCharactersAndShowsLongTokensShortened) {
   EXPECT_EQ(longer->Before, "{ " + std::string(38, 'a') + "...");
 }
 
+// Positions are counted from the start of the text whatever its pieces: after line ends of every
+// kind (a CR LF split between pieces is one), after UTF-8 characters and a byte-order mark, and
+// where long runs of equal characters, white space and comments cross piece boundaries.
+TEST(ProgramCheck, FindsTheSamePlaceWhereverThePiecesEnd) {
+  const struct {
+    const char* name;
+    std::string source;
+    std::string result;
+    bool utf8;
+    const char* change;
+  } cases[] = {
+      {"after CR LF and a lone CR", "a\r\nbb\rccc\r\n  dddd eeee", "a bb ccc dddd eeeX", false, "4:8 eeee|eeeX"},
+      {"after UTF-8 characters", "x := '\xC3\xA9\xE2\x82\xAC'; y :=\r\n  \xC3\xA9t\xC3\xA9 + zz;",
+       "x := '\xC3\xA9\xE2\x82\xAC'; y := \xC3\xA9t\xC3\xA9 + zy;", true, "2:9 zz|zy"},
+      {"after a byte-order mark", "\xEF\xBB\xBF" "abc def", "\xEF\xBB\xBF" "abc deg", true, "1:5 def|deg"},
+      {"in a long run of code", "begin LongIdentifierName := AnotherLongName + 1; end",
+       "begin longidentifiername := anotherlongname + 2; end", false, "1:47 1|2"},
+      {"in a long comment", "x; { a long comment that goes on and on } y", "x; { a long comment that goes on and in } y",
+       false, "1:4 { a long comment that goes on and on }|{ a long comment that goes on and in }"},
+      {"a Windows-1252 text that starts with \xEF", "\xEF" "ab", "\xEF" "xy", false, "1:1 \xC3\xAF" "ab|\xC3\xAF" "xy"},
+      {"a text of one \xEF", "\xEF", "\xEF\n", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string expected = c.change ? c.change : "same";
+    for (size_t size = 1; size <= 9; ++size) {
+      tTextPieces<char> source, result;
+      for (size_t i = 0; i < c.source.size(); i += size) source.push_back(std::string_view(c.source).substr(i, size));
+      for (size_t i = 0; i < c.result.size(); i += size + 1)
+        result.push_back(std::string_view(c.result).substr(i, size + 1));
+      EXPECT_EQ(Describe(FindProgramChange(source, result, c.utf8)), expected) << c.name << ", pieces of " << size;
+    }
+    EXPECT_EQ(Describe(FindProgramChange({c.source}, {c.result}, c.utf8)), expected) << c.name;
+  }
+}
+
 }  // namespace
