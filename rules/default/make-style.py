@@ -792,8 +792,13 @@ def add_context_rules():
     # or a comparison).
     spaced = [('ra_Space_Before', 1), ('ra_Space_After', 1)]
     sides = dict(pos='lp_Not_First', same='sl_Both')
-    context(EXPRESSION_LEVELS, 'math', '+ -', [('ra_Space_After', 0)], prev='not ^', next='not = + -',
-            same='sl_Next')
+    # After the first half of a number only when no digit follows: closing "1e- 5" would make
+    # "1e-5" one number.
+    context(EXPRESSION_LEVELS, 'math', '+ -', [('ra_Space_After', 0)], prev=f'not ^ {EXPONENTS}',
+            next='not = + -', same='sl_Next')
+    digit_starts = ' '.join(f'{d} {d}*' for d in range(10))
+    context(EXPRESSION_LEVELS, 'math', '+ -', [('ra_Space_After', 0)], prev=EXPONENTS,
+            next=f'not = + - {digit_starts}', same='sl_Next')
     context(EXPRESSION_LEVELS, 'math', '+ - \\* /', spaced, prev=f'not {OPERAND_EXPECTED}',
             next='not \\* = / >', **sides)
     # A binary operator that starts or ends a line: one space on its other side.

@@ -88,6 +88,8 @@ TEST(DefaultStyle, FormatsTheFragmentsOfTheSecondEdition) {
        "            b: Integer);\nfunction Q(\n  a: Integer): Integer;\n"},
       {"\"-=\" stays one operator also after a symbol of two minus signs at a line start",
        "begin\nx := a -= b;\nwrit--\n    --=1;\nend.\n", "begin\n  x := a -= b;\n  writ--\n    --=1;\nend.\n"},
+      {"the gap after the sign of an exponent is left as written: closing it would make one number of two tokens",
+       "begin\nx := 1e- 5;\ny := 1e-5 + -2;\nend.\n", "begin\n  x := 1e- 5;\n  y := 1e-5 + -2;\nend.\n"},
       {"one space between a declaration's \";\" and a directive after it on its line",
        "type T = class\ndestructor Destroy;override;\nprocedure A;  virtual;abstract;\nend;\n"
        "procedure P;cdecl;external name 'p';\n",
