@@ -784,6 +784,11 @@ def add_context_rules():
     # ("After Operator" leaves on it by itself).
     context(','.join(n for n in SECTIONS if n not in ('Asm', 'After Operator')), 'math', '=', [('ra_None', 0)],
             stop=True, prev='*+ *- *\\* */', same='sl_Previous')
+    # "><" (the symmetric difference of two sets), "<>" and ">>" are one operator each, and a
+    # compiler pairs a run of "<" and ">" from its left: a "<" or ">" right after a symbol that
+    # ends in "<" or ">" on its line stays where it is, and so does one with such a symbol after it.
+    for cond in (dict(prev='*< *>', same='sl_Previous'), dict(next='<* >*', same='sl_Next')):
+        context(','.join(n for n in SECTIONS if n != 'Asm'), 'math', '<* >*', [('ra_None', 0)], stop=True, **cond)
     # "&end", "&Type": a reserved word used as a name is a name, as written.
     context('*', 'name', '*', [('ra_Case', 1)], stop=True, prev='&', same='sl_Previous')
     # Operators: one space on each side of a binary operator, none after a sign, "@" or the "^"

@@ -90,6 +90,9 @@ TEST(DefaultStyle, FormatsTheFragmentsOfTheSecondEdition) {
        "begin\nx := a -= b;\nwrit--\n    --=1;\nend.\n", "begin\n  x := a -= b;\n  writ--\n    --=1;\nend.\n"},
       {"the gap after the sign of an exponent is left as written: closing it would make one number of two tokens",
        "begin\nx := 1e- 5;\ny := 1e-5 + -2;\nend.\n", "begin\n  x := 1e- 5;\n  y := 1e-5 + -2;\nend.\n"},
+      {"a run of \"<\" and \">\" is left as written: a compiler pairs it from its left (\"><\", \"<>\", \">>\")",
+       "begin\nx := a>><>>b;\ns := a><b;\nt := a >< b;\nend.\n",
+       "begin\n  x := a>><>>b;\n  s := a><b;\n  t := a >< b;\nend.\n"},
       {"one space between a declaration's \";\" and a directive after it on its line",
        "type T = class\ndestructor Destroy;override;\nprocedure A;  virtual;abstract;\nend;\n"
        "procedure P;cdecl;external name 'p';\n",
