@@ -75,17 +75,19 @@ class tRun {
       // Only a name takes a capitalisation.
       const bool name = State.Written.TokenClass() == tTokenClass::tNameOrLabel;
       if (!secondEdition_ && name) tokens_.Capitalise(State.Index);
+      tExpression now = State.Written;  // the token at State.Index after the rules
       if (TypesMet() >> State.Written.ExpressionType() & 1u) {
         Dispatch();
+        if (State.Index >= tokens_.Count()) break;
+        now = tokens_.Expression(State.Index);
       } else {
         State.Stop = false;  // as a dispatch that finds no rules leaves them
         State.Again = false;
       }
-      if (State.Index >= tokens_.Count()) break;
-      if (secondEdition_ && !State.Cased &&
-          tokens_.Expression(State.Index).TokenClass() == tTokenClass::tNameOrLabel)
+      // Capitalising changes neither the token's class nor its type.
+      if (secondEdition_ && !State.Cased && now.TokenClass() == tTokenClass::tNameOrLabel)
         tokens_.Capitalise(State.Index);
-      if (IsTextTokenType(tokens_.Expression(State.Index).ExpressionType())) State.PreviousText = State.Index;
+      if (IsTextTokenType(now.ExpressionType())) State.PreviousText = State.Index;
     }
   }
 
