@@ -39,6 +39,16 @@ void tTypeRules::MergeWords() {
                [](const tRuleEntry& a, const tRuleEntry& b) { return a.second < b.second; });
     own = merged;
   }
+  if (words.empty()) return;
+  size_t count = 4;
+  while (count < 2 * words.size()) count *= 2;
+  wordSlots.assign(count, {});
+  for (const auto& [word, entries] : words) {
+    const size_t hash = tWordHash::Of(word);
+    size_t i = hash & (count - 1);
+    while (wordSlots[i].entries != nullptr) i = (i + 1) & (count - 1);
+    wordSlots[i] = {hash, &word, &entries};
+  }
 }
 
 void tTableRule::FailParm() const { throw TalvexError(parmError_); }
@@ -308,5 +318,5 @@ tCandidates::tCandidates(const tTypeRules& rules, StringView text, tWordKey& key
                                      tCompiledPattern::UpperOf(text.back()));
   if ((rules.wordFilter[bit >> 6] >> (bit & 63) & 1u) == 0) return;
   key.Take(text);
-  if (const auto found = rules.words.find(key); found != rules.words.end()) Walk(found->second);
+  if (const std::vector<tRuleEntry>* found = rules.Find(key)) Walk(*found);
 }

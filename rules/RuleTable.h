@@ -82,8 +82,27 @@ struct tTypeRules {
   std::array<uint64_t, 16> wordFilter{};
 
   void Add(const tTableRule& rule, int position, String& upper);
-  /// Merges the patterns into each word's rules, after the last Add.
+  /// Merges the patterns into each word's rules and fills the slots of Find, after the last Add.
   void MergeWords();
+  /// The rules of the word that key is the key of; none when it is no word here.
+  const std::vector<tRuleEntry>* Find(const tWordKey& key) const {
+    if (wordSlots.empty()) return nullptr;
+    const size_t mask = wordSlots.size() - 1;
+    for (size_t i = key.Hash() & mask;; i = (i + 1) & mask) {
+      const tWordSlot& slot = wordSlots[i];
+      if (slot.entries == nullptr) return nullptr;
+      if (slot.hash == key.Hash() && StringView(*slot.word) == key.Upper()) return slot.entries;
+    }
+  }
+
+ private:
+  /// The words by their hash, open addressing in a power of two of slots at most half full.
+  struct tWordSlot {
+    size_t hash = 0;
+    const String* word = nullptr;
+    const std::vector<tRuleEntry>* entries = nullptr;  // none: the slot is free
+  };
+  std::vector<tWordSlot> wordSlots;
 };
 
 /// The token types a section can hold rules for: the four bits of a token's type field.
