@@ -58,8 +58,9 @@ TEST(CaseCache, AGivenNameReadsAsTheListsAnswerWouldMakeIt) {
     tCapitalisation keptWords;
     tCapitalisation askedWords;
     tUntracked asked(askedWords);
+    const size_t taught = random() % 3;
     for (tCapitalisation* words : {&keptWords, &askedWords})
-      for (size_t i = 0; i < random() % 3; ++i) words->Add(kTaught[i]);
+      for (size_t i = 0; i < taught; ++i) words->Add(kTaught[i]);
     tSplitList kept;
     tSplitList plain;
     kept.SetWordList(&keptWords);
