@@ -54,15 +54,6 @@ struct tNeighbourCache {
   bool NextKnown = false;
   int8_t PreviousOnLine = -1;  ///< -1: not known yet
   int8_t NextOnLine = -1;
-  /// The value condition met last on each neighbour (tPatternList::Patterns, Negated) and its
-  /// answer: the rules of a style often repeat one list.
-  struct tValueAnswer {
-    const void* patterns = nullptr;  ///< none: nothing known
-    bool negated = false;
-    bool holds = false;
-  };
-  tValueAnswer PreviousValue;
-  tValueAnswer NextValue;
   void Forget() { Index = SIZE_MAX; }
 };
 /// ConditionsHold, reusing and adding to what `known` holds about the token.

@@ -54,18 +54,6 @@ class tNeighbours {
     if (neighbour == kNone) return values.HoldsForNone();
     return values.Holds(tokens_.GetText(tokens_.Expression(neighbour)));
   }
-  /// ValueHolds for a non-empty list, answered again without a match when the neighbour's last
-  /// list was the same.
-  bool KnownValueHolds(size_t neighbour, const tPatternList& values, tNeighbourCache::tValueAnswer& last) const {
-    if (last.patterns == values.Patterns() && last.negated == values.Negated()) return last.holds;
-    const bool holds = ValueHolds(neighbour, values);
-    last = {values.Patterns(), values.Negated(), holds};
-    return holds;
-  }
-  bool PreviousValueHolds(const tPatternList& values) {
-    return values.Empty() || KnownValueHolds(previous_, values, known_.PreviousValue);
-  }
-  bool NextValueHolds(const tPatternList& values) { return KnownValueHolds(Next(), values, known_.NextValue); }
 
  private:
   bool NoLineEndBetween(size_t from, size_t to) const {
@@ -117,8 +105,8 @@ bool ConditionsHold(const tTableRule& rule, const tSplitList& tokens, const tRun
                     tNeighbourCache& known) {
   tNeighbours n(tokens, state, known);
   if (!n.TypeHolds(n.Previous(), rule.PreviousTypeWanted())) return false;
-  if (!n.PreviousValueHolds(rule.PreviousValues())) return false;
+  if (!n.ValueHolds(n.Previous(), rule.PreviousValues())) return false;
   if (rule.NextTypeWanted() != et_None && !n.TypeHolds(n.Next(), rule.NextTypeWanted())) return false;
-  if (!rule.NextValues().Empty() && !n.NextValueHolds(rule.NextValues())) return false;
+  if (!rule.NextValues().Empty() && !n.ValueHolds(n.Next(), rule.NextValues())) return false;
   return LinePositionHolds(rule.GetLinePosition(), n) && SameLineHolds(rule.GetSameLine(), n);
 }

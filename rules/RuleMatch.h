@@ -118,9 +118,6 @@ class tPatternList {
   }
   /// Whether the condition holds when there is no neighbour: only a "not " list does.
   bool HoldsForNone() const { return negated_; }
-  /// The same for lists that hold the same compiled patterns: they answer alike when they agree
-  /// in Negated too.
-  const void* Patterns() const { return patterns_.get(); }
 
  private:
   /// The compiled patterns; when none of them can raise an error the order they are tried in
