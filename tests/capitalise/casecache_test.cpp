@@ -123,8 +123,13 @@ TEST(CaseCache, AnAnswerHoldsWhileItsCountsAllowIt) {
   // Kept again with new counts, an answer is replaced; many texts make the table grow.
   cache.Keep(u"Foo", 2, 5, {false, true, 0, {}});
   EXPECT_FALSE(cache.Find(u"Foo", 2, 5)->changed);
-  for (int i = 0; i < 5000; ++i) cache.Keep(u"w" + IntToStr(i), 3, 0, {false, true, uint32_t(i), {}});
-  for (int i = 0; i < 5000; i += 97) EXPECT_EQ(cache.Find(u"w" + IntToStr(i), 3, 0)->ref, uint32_t(i));
+  const auto word = [](int i) {
+    String text(u"w");
+    text += IntToStr(i);
+    return text;
+  };
+  for (int i = 0; i < 5000; ++i) cache.Keep(word(i), 3, 0, {false, true, uint32_t(i), {}});
+  for (int i = 0; i < 5000; i += 97) EXPECT_EQ(cache.Find(word(i), 3, 0)->ref, uint32_t(i));
   EXPECT_FALSE(cache.Find(u"Foo", 2, 5)->changed);
 }
 
