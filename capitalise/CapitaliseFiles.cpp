@@ -32,7 +32,10 @@ String Quoted(const String& name) { return u"\"" + name + u"\""; }
 
 }  // namespace
 
-tCapitalisation::tCapitalisation() { folders_.Add(paths::ExtractFilePath(paths::ProgramPath())); }
+tCapitalisation::tCapitalisation() {
+  folders_.Add(paths::ExtractFilePath(paths::ProgramPath()));
+  TrackChanges();
+}
 
 tCapitalisation::~tCapitalisation() = default;
 

@@ -44,6 +44,7 @@ StringView tCapitalisation::Capitalise(StringView word, bool isNew) {
   const size_t lo = atEnd ? words_.Count() : words_.LowerBound(s);
   words_.Insert(lo, String(s));
   const String& entry = index_.Add(s);
+  NoteStored();
   if (isNew && privateList_) {
     if (atEnd) {
       AppendPrivate(entry);
@@ -64,6 +65,7 @@ StringView tCapitalisation::CapitaliseWordView(StringView word, bool isNew) {
 void tCapitalisation::Clear() {
   words_.Clear();
   index_.Clear();
+  NoteEdited();
 }
 
 // A new word goes to the private list at its place in ascending order, looked for downwards
@@ -108,6 +110,7 @@ int tCapitalisation::Lookup(StringView word, bool replace) {
   if (!replace) return kOtherCase;
   words_[words_.LowerBound(s)] = String(s);
   index_.Respell(s);
+  NoteEdited();
   return kReplaced;
 }
 

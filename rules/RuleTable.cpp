@@ -1,6 +1,7 @@
 #include "rules/RuleTable.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/Error.h"
 #include "platform/Unicode.h"
@@ -29,6 +30,27 @@ void tTypeRules::Add(const tTableRule& rule, int position, String& upper) {
   }
 }
 
+void tTypeRules::MergeWords() {
+  std::vector<tRuleEntry> merged;
+  for (auto& [word, own] : words) {
+    merged.clear();
+    merged.reserve(own.size() + patterns.size());
+    std::merge(own.begin(), own.end(), patterns.begin(), patterns.end(), std::back_inserter(merged),
+               [](const tRuleEntry& a, const tRuleEntry& b) { return a.second < b.second; });
+    own = merged;
+  }
+  if (words.empty()) return;
+  size_t count = 4;
+  while (count < 2 * words.size()) count *= 2;
+  wordSlots.assign(count, {});
+  for (const auto& [word, entries] : words) {
+    const size_t hash = tWordHash::Of(word);
+    size_t i = hash & (count - 1);
+    while (wordSlots[i].entries != nullptr) i = (i + 1) & (count - 1);
+    wordSlots[i] = {hash, &word, &entries};
+  }
+}
+
 void tTableRule::FailParm() const { throw TalvexError(parmError_); }
 
 void tTableSection::Index() const {
@@ -51,6 +73,7 @@ void tTableSection::Index() const {
       ++position;
       if (type < kRuleTypeSlots) byType_[static_cast<size_t>(type)].Add(rule, position, upper);
     }
+  for (tTypeRules& rules : byType_) rules.MergeWords();
   indexed_.store(true, std::memory_order_release);
 }
 
@@ -286,14 +309,14 @@ size_t tWordHash::Of(StringView upper) {
 
 tCandidates::tCandidates(const tTypeRules& rules, StringView text, tWordKey& key) {
   if (rules.words.size() < 2) {
-    first_ = rules.all;
+    Walk(rules.all);
     return;
   }
-  first_ = rules.patterns;
+  Walk(rules.patterns);
   if (text.empty()) return;
   const uint32_t bit = WordFilterBit(text.size(), tCompiledPattern::UpperOf(text.front()),
                                      tCompiledPattern::UpperOf(text.back()));
   if ((rules.wordFilter[bit >> 6] >> (bit & 63) & 1u) == 0) return;
   key.Take(text);
-  if (const auto found = rules.words.find(key); found != rules.words.end()) second_ = found->second;
+  if (const std::vector<tRuleEntry>* found = rules.Find(key)) Walk(*found);
 }

@@ -74,13 +74,35 @@ struct tWordEqual {
 struct tTypeRules {
   std::vector<tRuleEntry> all;
   std::vector<tRuleEntry> patterns;  ///< the rules that are not plain words
-  /// The plain words, by their upper-cased text.
+  /// The plain words, by their upper-cased text, each with the rules that a text equal to it
+  /// meets: its own and the patterns, in section order (once MergeWords has run).
   std::unordered_map<String, std::vector<tRuleEntry>, tWordHash, tWordEqual> words;
   /// One bit for each plain word's length and first and last characters: a text whose bit is
   /// clear equals none of the words, and is not looked up.
   std::array<uint64_t, 16> wordFilter{};
 
   void Add(const tTableRule& rule, int position, String& upper);
+  /// Merges the patterns into each word's rules and fills the slots of Find, after the last Add.
+  void MergeWords();
+  /// The rules of the word that key is the key of; none when it is no word here.
+  const std::vector<tRuleEntry>* Find(const tWordKey& key) const {
+    if (wordSlots.empty()) return nullptr;
+    const size_t mask = wordSlots.size() - 1;
+    for (size_t i = key.Hash() & mask;; i = (i + 1) & mask) {
+      const tWordSlot& slot = wordSlots[i];
+      if (slot.entries == nullptr) return nullptr;
+      if (slot.hash == key.Hash() && StringView(*slot.word) == key.Upper()) return slot.entries;
+    }
+  }
+
+ private:
+  /// The words by their hash, open addressing in a power of two of slots at most half full.
+  struct tWordSlot {
+    size_t hash = 0;
+    const String* word = nullptr;
+    const std::vector<tRuleEntry>* entries = nullptr;  // none: the slot is free
+  };
+  std::vector<tWordSlot> wordSlots;
 };
 
 /// The token types a section can hold rules for: the four bits of a token's type field.
@@ -297,7 +319,7 @@ class tRuleTableBuilder {
 };
 
 /// Walks, in section order, the rules of one type that a text may match: all of them, or, when
-/// some are plain words, the other rules merged with the words equal to the text.
+/// some are plain words, the other rules with the words equal to the text.
 class tCandidates {
  public:
   /// `key` is the caller's key of text, kept from one section to the next: taken only when the
@@ -305,16 +327,13 @@ class tCandidates {
   tCandidates(const tTypeRules& rules, StringView text, tWordKey& key);
 
   /// The next candidate, or nullptr after the last.
-  const tRuleEntry* Next() {
-    if (first_.empty() && second_.empty()) return nullptr;
-    std::span<const tRuleEntry>& from =
-        second_.empty() || (!first_.empty() && first_.front().second < second_.front().second) ? first_ : second_;
-    const tRuleEntry* next = &from.front();
-    from = from.subspan(1);
-    return next;
-  }
+  const tRuleEntry* Next() { return next_ == end_ ? nullptr : next_++; }
 
  private:
-  std::span<const tRuleEntry> first_;
-  std::span<const tRuleEntry> second_;
+  void Walk(const std::vector<tRuleEntry>& entries) {
+    next_ = entries.data();
+    end_ = next_ + entries.size();
+  }
+  const tRuleEntry* next_ = nullptr;
+  const tRuleEntry* end_ = nullptr;
 };

@@ -59,7 +59,8 @@ class tRun {
   tRun(const tRuleTable& rules, tSplitList& tokens, const tTraceSink* trace,
        std::unique_ptr<tSourcePositions> positions)
       : rules_(rules), sections_(rules), tokens_(tokens), trace_(trace),
-        positions_(std::move(positions)), secondEdition_(rules.SecondEdition()) {}
+        positions_(std::move(positions)), tracing_(trace != nullptr && *trace),
+        secondEdition_(rules.SecondEdition()) {}
 
   tRunState State;
 
@@ -74,12 +75,19 @@ class tRun {
       // Only a name takes a capitalisation.
       const bool name = State.Written.TokenClass() == tTokenClass::tNameOrLabel;
       if (!secondEdition_ && name) tokens_.Capitalise(State.Index);
-      Dispatch();
-      if (State.Index >= tokens_.Count()) break;
-      if (secondEdition_ && !State.Cased &&
-          tokens_.Expression(State.Index).TokenClass() == tTokenClass::tNameOrLabel)
+      tExpression now = State.Written;  // the token at State.Index after the rules
+      if (TypesMet() >> State.Written.ExpressionType() & 1u) {
+        Dispatch();
+        if (State.Index >= tokens_.Count()) break;
+        now = tokens_.Expression(State.Index);
+      } else {
+        State.Stop = false;  // as a dispatch that finds no rules leaves them
+        State.Again = false;
+      }
+      // Capitalising changes neither the token's class nor its type.
+      if (secondEdition_ && !State.Cased && now.TokenClass() == tTokenClass::tNameOrLabel)
         tokens_.Capitalise(State.Index);
-      if (IsTextTokenType(tokens_.Expression(State.Index).ExpressionType())) State.PreviousText = State.Index;
+      if (IsTextTokenType(now.ExpressionType())) State.PreviousText = State.Index;
     }
   }
 
@@ -99,6 +107,23 @@ class tRun {
     }
   }
 
+  // The token types that the sections a token meets now have rules for (bit n for type n): a
+  // token of another type meets no rule, and is not dispatched. Worked out again only when the
+  // top or bottom of the section stack has changed.
+  uint16_t TypesMet() {
+    const tTableSection* top = sections_.TopSection();
+    const tTableSection* base = sections_.BaseSection();
+    if (!typesKnown_ || top != typesTop_ || base != typesBase_) {
+      typesKnown_ = true;
+      typesTop_ = top;
+      typesBase_ = base;
+      typesMet_ = rules_.GlobalSection().RuleTypes();
+      if (top != nullptr) typesMet_ = static_cast<uint16_t>(typesMet_ | top->RuleTypes());
+      if (base != nullptr) typesMet_ = static_cast<uint16_t>(typesMet_ | base->RuleTypes());
+    }
+    return typesMet_;
+  }
+
   // A section without rules for the token's type is passed by without a call.
   void ApplySection(const tTableSection& section) {
     const tExpression token = tokens_.Expression(State.Index);
@@ -116,7 +141,7 @@ class tRun {
       try {
         if (!rule->Matches(text)) continue;
         if (rule->HasConditions() && !ConditionsHold(*rule, tokens_, State, neighbours_)) continue;
-        if (trace_ != nullptr && *trace_) Trace(token, text, *rule);
+        if (tracing_) Trace(token, text, *rule);
         if ((rule->GetAction() & kRuleOrdinalMask) != ra_None) {  // ra_None changes nothing
           const size_t before = tokens_.Count();
           neighbours_.Forget();  // the action may change the list around the token
@@ -194,12 +219,17 @@ class tRun {
   tSplitList& tokens_;
   const tTraceSink* trace_;
   std::unique_ptr<tSourcePositions> positions_;
+  const bool tracing_;  // a trace sink is set: the sink does not change during the run
   tNeighbourCache neighbours_;  // what the neighbour conditions found out since the last action
   tWordKey wordKey_;  // the token's text as the plain-word rules look it up
   int lastLine_ = 0;
   size_t countLimit_ = SIZE_MAX;
   const bool secondEdition_;
   int again_ = 0;  // how often the token at hand has been dispatched again
+  bool typesKnown_ = false;  // TypesMet's answer, and the sections it was worked out for
+  uint16_t typesMet_ = 0;
+  const tTableSection* typesTop_ = nullptr;
+  const tTableSection* typesBase_ = nullptr;
   const tTableRule* againRule_ = nullptr;  // the rule that asked for it last
 };
 

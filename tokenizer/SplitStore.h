@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tokenizer/CaseCache.h"
 #include "tokenizer/UnitSplitString.h"
 
 /// One multi-line comment: its body lines (a run of entries in tStore::commentLines) and closer.
@@ -30,6 +31,7 @@ class tSplitList::tStore {
   const uint32_t spacesRef;
   std::vector<StringView> longTexts;  // texts too long for a token's own length field
   std::unordered_map<StringView, uint32_t> interned;  // capitalisations that differ from the source
+  tCaseCache cases;  // what Capitalise and SetCase made of the names met before
 };
 
 inline void tSplitList::Show(tExpression& token, tShownText shown) {

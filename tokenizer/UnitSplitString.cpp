@@ -143,15 +143,45 @@ StringView tSplitList::Closer(const tExpression& token) const {
 
 // --- tSplitList: editing ---------------------------------------------------------------------
 
+namespace {
+
+// Whether the capitalisation list's answers about this text may be kept by the text: the list
+// tells when they change, and it looks the text up as it is (the list trims what it is given).
+bool MayKeepCase(const tWordList& words, StringView text) {
+  return words.TracksChanges() && !text.empty() && text.front() > 32 && text.back() > 32;
+}
+
+}  // namespace
+
+// A name met before with the same text takes the answer kept for it while that answer holds.
 void tSplitList::Capitalise(size_t index) {
   tExpression& token = tokens_[index];
   if (token.TokenClass() != tTokenClass::tNameOrLabel) return;
   tWordList* words = words_;
   if (!words) return;
   const StringView text = Text(token);
+  const bool keep = MayKeepCase(*words, text);
+  if (keep)
+    if (const tCaseCache::tAnswer* kept = store_->cases.Find(text, words->Edits(), words->Stored());
+        kept != nullptr && kept->known) {
+      if (!kept->changed) return;
+      Show(token, {kept->ref, kept->text});
+      token.fromSource_ = false;
+      return;
+    }
   const StringView stored = words->CapitaliseWordView(text, true);
-  if (stored == text) return;
-  Show(token, Intern(stored));
+  // The list now holds the word, or never stores it (a number).
+  tCaseCache::tAnswer answer;
+  answer.changed = stored != text;
+  answer.known = true;
+  if (answer.changed) {
+    const tShownText shown = Intern(stored);
+    answer.ref = shown.ref;
+    answer.text = shown.text;
+  }
+  if (keep) store_->cases.Keep(text, words->Edits(), words->Stored(), answer);
+  if (!answer.changed) return;
+  Show(token, {answer.ref, answer.text});
   token.fromSource_ = false;
 }
 

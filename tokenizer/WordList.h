@@ -4,6 +4,8 @@
 // pragmas do nothing.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Strings.h"
 
 class tWordList {
@@ -28,6 +30,23 @@ class tWordList {
     return {};
   }
 
+  /// For a caller that keeps the answers of CapitaliseWordView and KnownWordView: whether the
+  /// list moves the two counts below on whenever an answer may change. Storing a word moves
+  /// Stored on; anything else that may change an answer (a stored word respelt, the list
+  /// emptied) moves Edits on. An answer about a word the list knew holds while Edits stays, one
+  /// about a word it did not know while Stored stays too.
+  bool TracksChanges() const { return tracksChanges_; }
+  uint64_t Edits() const { return edits_; }
+  uint64_t Stored() const { return stored_; }
+
+ protected:
+  void TrackChanges() { tracksChanges_ = true; }
+  void NoteStored() { ++stored_; }
+  void NoteEdited() { ++edits_; }
+
  private:
   String lastWord_;  // the default CapitaliseWordView's answer
+  bool tracksChanges_ = false;
+  uint64_t edits_ = 0;
+  uint64_t stored_ = 0;
 };
