@@ -21,69 +21,21 @@ struct tPlace {
   bool operator==(const tPlace&) const = default;
 };
 
-// Reads text given in pieces as one stream of characters, counting lines and columns: used only
-// to tell where a place found by tCursor is, so that it is counted one way only.
 template <typename Char>
-class tCountingCursor {
- public:
-  tCountingCursor(const tTextPieces<Char>& pieces, bool utf8) : pieces_(pieces), utf8_(utf8) {
-    SkipEmpty();
-    if (sizeof(Char) == 2 && Peek(0) == Char(0xFEFF)) Advance();
-    if (utf8_ && Peek(0) == Char(0xEF) && Peek(1) == Char(0xBB) && Peek(2) == Char(0xBF)) {
-      Advance();
-      Advance();
-      Advance();
-      column_ = 1;
-    }
-  }
+class tCountingCursor;
 
-  bool AtEnd() const { return piece_ >= pieces_.size(); }
-  /// The character k places ahead; 0 past the end.
-  Char Peek(size_t k) const {
-    if (piece_ < pieces_.size() && offset_ + k < pieces_[piece_].size()) return pieces_[piece_][offset_ + k];
-    size_t p = piece_, o = offset_ + k;
-    while (p < pieces_.size() && o >= pieces_[p].size()) o -= pieces_[p++].size();
-    return p < pieces_.size() ? pieces_[p][o] : Char(0);
-  }
-  void Advance() {
-    const Char c = pieces_[piece_][offset_];
-    if (++offset_ >= pieces_[piece_].size()) {
-      offset_ = 0;
-      ++piece_;
-      SkipEmpty();
-    }
-    if (c == Char('\n') || (c == Char('\r') && Peek(0) != Char('\n'))) {
-      ++line_;
-      column_ = 1;
-    } else if (c != Char('\r') && !(utf8_ && (static_cast<unsigned char>(c) & 0xC0) == 0x80)) {
-      ++column_;
-    }
-  }
-  int Line() const { return line_; }
-  int Column() const { return column_; }
-  tPlace Place() const { return {piece_, offset_}; }
-
- private:
-  void SkipEmpty() {
-    while (piece_ < pieces_.size() && pieces_[piece_].empty()) ++piece_;
-  }
-
-  const tTextPieces<Char>& pieces_;
-  const bool utf8_;
-  size_t piece_ = 0;
-  size_t offset_ = 0;
-  int line_ = 1;
-  int column_ = 1;
-};
-
-// Reads text given in pieces as one stream of characters. It keeps only its place; the line and
-// column of a place are counted when asked for, by walking up to it with a tCountingCursor.
+// Reads text given in pieces as one stream of characters, after a byte-order mark. It keeps only
+// its place; the line and column of a place are counted when asked for, by walking up to it with
+// a tCountingCursor.
 template <typename Char>
 class tCursor {
  public:
   tCursor(const tTextPieces<Char>& pieces, bool utf8) : pieces_(pieces), utf8_(utf8) {
     SkipEmpty();
-    if (sizeof(Char) == 2 && Peek(0) == Char(0xFEFF)) Advance();
+    if (sizeof(Char) == 2 && Peek(0) == Char(0xFEFF)) {
+      Advance();
+      wideMark_ = true;
+    }
     if (utf8_ && Peek(0) == Char(0xEF) && Peek(1) == Char(0xBB) && Peek(2) == Char(0xBF)) {
       Advance();
       Advance();
@@ -133,7 +85,7 @@ class tCursor {
     return {counter.Line(), counter.Column()};
   }
 
- private:
+ protected:
   void NextPiece() {
     offset_ = 0;
     ++piece_;
@@ -145,8 +97,36 @@ class tCursor {
 
   const tTextPieces<Char>& pieces_;
   const bool utf8_;
+  bool wideMark_ = false;  // a UTF-16 mark was skipped
   size_t piece_ = 0;
   size_t offset_ = 0;
+};
+
+// A tCursor that counts lines and columns as it moves, used only to tell where a place found by
+// a tCursor is, so that it is counted one way only. A UTF-16 mark counts as a column; a UTF-8
+// mark does not.
+template <typename Char>
+class tCountingCursor : public tCursor<Char> {
+ public:
+  tCountingCursor(const tTextPieces<Char>& pieces, bool utf8)
+      : tCursor<Char>(pieces, utf8), column_(this->wideMark_ ? 2 : 1) {}
+
+  void Advance() {
+    const Char c = this->pieces_[this->piece_][this->offset_];
+    tCursor<Char>::Advance();
+    if (c == Char('\n') || (c == Char('\r') && this->Peek(0) != Char('\n'))) {
+      ++line_;
+      column_ = 1;
+    } else if (c != Char('\r') && !(this->utf8_ && (static_cast<unsigned char>(c) & 0xC0) == 0x80)) {
+      ++column_;
+    }
+  }
+  int Line() const { return line_; }
+  int Column() const { return column_; }
+
+ private:
+  int line_ = 1;
+  int column_;
 };
 
 template <typename Char>
