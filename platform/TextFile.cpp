@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -206,26 +207,34 @@ void WidenCp1252(const unsigned char* from, size_t count, char16_t* to) {
   }
 }
 
+// Widened a block at a time into a buffer on the stack and appended from there: the result is
+// never filled with zeros first.
 String DecodeCp1252Checked(std::string_view bytes) {
   if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) NotText(nul, false);
-  String out(bytes.size(), u'\0');
+  constexpr size_t kBlock = 1024;
+  String out;
+  out.reserve(bytes.size());
   const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-  char16_t* to = out.data();
-  size_t i = 0;
+  char16_t block[kBlock];
+  for (size_t done = 0; done < bytes.size(); done += kBlock) {
+    const size_t count = std::min(kBlock, bytes.size() - done);
+    size_t i = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time: widened as they are when all are ASCII, else one by one.
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= bytes.size(); i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    if (_mm_movemask_epi8(block) != 0) {
-      WidenCp1252(from + i, 16, to + i);
-      continue;
+    // Sixteen bytes at a time: widened as they are when all are ASCII, else one by one.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+      const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done + i));
+      if (_mm_movemask_epi8(bytes16) != 0) {
+        WidenCp1252(from + done + i, 16, block + i);
+        continue;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i), _mm_unpacklo_epi8(bytes16, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i + 8), _mm_unpackhi_epi8(bytes16, zero));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(block, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(block, zero));
-  }
 #endif
-  WidenCp1252(from + i, bytes.size() - i, to + i);
+    WidenCp1252(from + done + i, count - i, block + i);
+    out.append(block, count);
+  }
   return out;
 }
 
@@ -305,6 +314,16 @@ size_t NarrowAscii(StringView text, char* to) {
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, beyondAscii), zero)) != 0xFFFF) break;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(block, block));
   }
+  // The last few characters with the eight that end the text, when those are all ASCII: the
+  // ones already copied are copied again.
+  if (i < text.size() && text.size() >= 8 && i + 8 > text.size()) {
+    const size_t last = text.size() - 8;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + last));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, beyondAscii), zero)) == 0xFFFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to + last), _mm_packus_epi16(block, block));
+      return text.size();
+    }
+  }
 #endif
   for (; i < text.size() && text[i] < 0x80; ++i) to[i] = static_cast<char>(text[i]);
   return i;
@@ -314,13 +333,22 @@ size_t NarrowAscii(StringView text, char* to) {
 
 bool IsCp1252Source(std::string_view bytes) { return !HasUnicodeMark(bytes); }
 
+// Narrowed a block at a time into a buffer on the stack and appended from there: the result is
+// never filled with zeros first.
 std::string EncodeCp1252(StringView text) {
-  std::string bytes(text.size(), '\0');
-  size_t i = 0;
-  while ((i += NarrowAscii(text.substr(i), bytes.data() + i)) < text.size()) {
-    const int b = Cp1252Byte(text[i]);
-    if (b < 0) throw TalvexError("A character has no Windows-1252 byte");
-    bytes[i++] = static_cast<char>(b);
+  constexpr size_t kBlock = 2048;
+  std::string bytes;
+  bytes.reserve(text.size());
+  char block[kBlock];
+  for (size_t done = 0; done < text.size(); done += kBlock) {
+    const StringView part = text.substr(done, kBlock);
+    size_t i = 0;
+    while ((i += NarrowAscii(part.substr(i), block + i)) < part.size()) {
+      const int b = Cp1252Byte(part[i]);
+      if (b < 0) throw TalvexError("A character has no Windows-1252 byte");
+      block[i++] = static_cast<char>(b);
+    }
+    bytes.append(block, part.size());
   }
   return bytes;
 }
@@ -340,9 +368,11 @@ std::string& LineEncoder::Piece(size_t room) {
 void LineEncoder::Add(StringView line) {
   const size_t endSize = lineEnd_.size();
   if (!utf8_) {
-    std::string& out = Piece(line.size() + endSize);
+    const size_t room = line.size() + endSize;
+    std::string& out = !pieces_.empty() && pieces_.back().capacity() - pieces_.back().size() >= room ? pieces_.back()
+                                                                                                    : Piece(room);
     const size_t start = out.size();
-    out.resize(start + line.size() + endSize);
+    out.resize(start + room);
     char* to = out.data() + start;
     const size_t ascii = NarrowAscii(line, to);
     to += ascii;
@@ -360,7 +390,7 @@ void LineEncoder::Add(StringView line) {
       }
       *to++ = static_cast<char>(b);
     }
-    for (char c : lineEnd_) *to++ = c;
+    std::memcpy(to, lineEnd_.data(), endSize);
     return;
   }
   std::string bytes = ToUtf8(line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -135,7 +136,7 @@ bool IsLineEnd(Char c) {
 }
 
 template <typename Char>
-bool IsWordChar(Char c) {
+constexpr bool IsWordChar(Char c) {
   const auto u = static_cast<std::make_unsigned_t<Char>>(c);
   return u >= 0x80 || u == '_' || (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
 }
@@ -378,6 +379,22 @@ constexpr bool HasByte(uint64_t word, char c) {
   return HasZeroByte(word ^ (kOnes * static_cast<unsigned char>(c)));
 }
 
+// Past the white space at p when it is more than one character (indentation, a line end): eight
+// bytes at a time while all are at most 0x20, then to the first that is not. A single character
+// or none is left to the caller.
+inline const char* PastSpace(const char* p, const char* end) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  if (end - p < 9 || static_cast<unsigned char>(p[1]) > 0x20) return p;
+  for (; end - p >= 8; p += 8) {
+    const uint64_t word = Load8(p);
+    // The high bit of each byte above 0x20 (adding 0x5F to seven bits carries into the eighth
+    // from 0x21 on, never into the next byte).
+    if (const uint64_t above = (((word & kLow7) + kOnes * 0x5F) | word) & kHighs)
+      return p + std::countr_zero(above) / 8;
+  }
+  return p;
+}
+
 // The quick check that runs on every result: both texts are walked side by side, character by
 // character, with no token built. White space between tokens is skipped on both sides; where one
 // side has white space and the other none, the characters on either side must not read as one
@@ -422,6 +439,7 @@ class tStream {
     bool skipped = false;
     while (at_ != end_) {
       const Char* p = at_;
+      if constexpr (sizeof(Char) == 1) p = PastSpace(p, end_);
       while (p != end_ && static_cast<std::make_unsigned_t<Char>>(*p) <= 0x20) ++p;
       if (p == at_) break;
       skipped = true;
@@ -477,6 +495,28 @@ bool StopsRun(Char c) {
   return u < kRunStops.size() && kRunStops[u];
 }
 
+// The characters that can stand on the left and on the right of two that white space keeps
+// apart (tSideBySide::Joins): the cases there all take a left one and a right one of these.
+enum : uint8_t { kJoinsLeft = 1, kJoinsRight = 2 };
+constexpr std::array<uint8_t, 256> kJoinSides = [] {
+  std::array<uint8_t, 256> sides{};
+  for (size_t c = 0; c < sides.size(); ++c)
+    if (IsWordChar(static_cast<char>(c))) sides[c] = kJoinsLeft | kJoinsRight;
+  for (const char c : {':', '+', '-', '/', '<', '>', '*', '.', '(', '@', '\'', '#', '$', '%', '&'})
+    sides[static_cast<unsigned char>(c)] |= kJoinsLeft;
+  for (const char c : {'=', '>', '<', '*', '.', ')', '@', '/', '\'', '#', '$', '%', '&', '+', '-'})
+    sides[static_cast<unsigned char>(c)] |= kJoinsRight;
+  return sides;
+}();
+
+template <typename Char>
+bool MayJoin(Char left, Char right) {
+  const auto l = static_cast<std::make_unsigned_t<Char>>(left);
+  const auto r = static_cast<std::make_unsigned_t<Char>>(right);
+  return (l >= kJoinSides.size() || (kJoinSides[l] & kJoinsLeft)) &&
+         (r >= kJoinSides.size() || (kJoinSides[r] & kJoinsRight));
+}
+
 // Whether the eight bytes at x and y are the same and none of them is `stop` or a line end.
 bool SameCommentOf8(const char* x, const char* y, char stop) {
   const uint64_t u = Load8(x);
@@ -508,10 +548,7 @@ class tSideBySide {
         if (!Quoted()) return false;
       } else {
         if (Folded(x) != Folded(b_.Peek())) return false;
-        Taken(a_.Here());
-        a_.Advance();
-        b_.Advance();
-        Run();
+        Run(1);
       }
     }
   }
@@ -530,14 +567,16 @@ class tSideBySide {
   }
 
   // Takes the characters that follow while both sides agree and none of them starts white space,
-  // a comment or a string: the bulk of a text.
-  void Run() {
+  // a comment or a string: the bulk of a text. The first `agreed` of them (none or one, compared
+  // already) are taken whatever they are.
+  void Run(size_t agreed) {
     for (;;) {
       const size_t n = std::min(a_.Left(), b_.Left());
       if (n == 0) return;
       const Char* x = a_.Here();
       const Char* y = b_.Here();
-      size_t i = 0;
+      size_t i = agreed;
+      agreed = 0;
       for (; i < n; ++i) {
         const Char c = x[i];
         if (StopsRun(c) || (c != y[i] && Folded(c) != Folded(y[i]))) break;
@@ -581,6 +620,7 @@ class tSideBySide {
   // white space differs.
   bool Joins(Char x, Char next) const {
     const Char p = Before(0);
+    if (!MayJoin(p, x)) return false;
     if (IsWordChar(p) && IsWordChar(x)) return true;
     if (IsPair(p, x)) return true;
     if ((p == Char('(') && x == Char('*')) || (p == Char('*') && x == Char(')')) || (p == Char('/') && x == Char('/')))

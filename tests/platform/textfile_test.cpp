@@ -126,8 +126,10 @@ TEST(TextFile, EveryByteRoundTripsThroughWindows1252) {
 }
 
 TEST(TextFile, AWindows1252SourceIsItsBytesAgainCharacterForByte) {
-  std::string all;  // every byte but NUL, line ends included, twice, and past the 8-character blocks
-  for (int round = 0; round < 2; ++round)
+  // Every byte but NUL, line ends included, ten times: past the 8-character blocks and across
+  // the blocks of a thousand and more that the text is converted in.
+  std::string all;
+  for (int round = 0; round < 10; ++round)
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   ASSERT_TRUE(textfile::IsCp1252Source(all));
   EXPECT_EQ(textfile::EncodeCp1252(textfile::DecodeSource(all)), all);
@@ -177,18 +179,19 @@ TEST(TextFile, EncodingLineByLineGivesTheBytesOfTheWholeList) {
 // Decoding and encoding take long runs of ASCII in blocks: a character beyond ASCII is found
 // wherever it stands, at a block's start, inside, at its end and in the rest after the blocks.
 TEST(TextFile, ACharacterBeyondAsciiCountsWhereverItStandsInALongLine) {
-  constexpr size_t kLength = 40;
-  for (size_t at = 0; at < kLength; ++at) {
-    for (const char byte : {'\x80', '\x9F', '\xA0', '\xE9', '\xFF'}) {
-      std::string bytes(kLength, 'a');
-      bytes[at] = byte;
-      const String decoded = textfile::DecodeSource(bytes);
-      EXPECT_EQ(decoded, textfile::DecodeBytes(bytes)) << "byte " << int(byte & 0xFF) << " at " << at;
-      EXPECT_EQ(EncodedOneByOne({decoded}, false), bytes + "\r\n") << "byte " << int(byte & 0xFF) << " at " << at;
+  for (const size_t kLength : {size_t(40), size_t(45)}) {  // whole blocks; blocks and a few after
+    for (size_t at = 0; at < kLength; ++at) {
+      for (const char byte : {'\x80', '\x9F', '\xA0', '\xE9', '\xFF'}) {
+        std::string bytes(kLength, 'a');
+        bytes[at] = byte;
+        const String decoded = textfile::DecodeSource(bytes);
+        EXPECT_EQ(decoded, textfile::DecodeBytes(bytes)) << "byte " << int(byte & 0xFF) << " at " << at;
+        EXPECT_EQ(EncodedOneByOne({decoded}, false), bytes + "\r\n") << "byte " << int(byte & 0xFF) << " at " << at;
+      }
+      String outside(kLength, u'a');
+      outside[at] = u'\u043A';
+      EXPECT_EQ(EncodedOneByOne({outside}, false), textfile::EncodeLines({outside})) << "U+043A at " << at;
     }
-    String outside(kLength, u'a');
-    outside[at] = u'\u043A';
-    EXPECT_EQ(EncodedOneByOne({outside}, false), textfile::EncodeLines({outside})) << "U+043A at " << at;
   }
 }
 
