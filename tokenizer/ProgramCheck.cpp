@@ -11,6 +11,10 @@
 
 #include "platform/TextFile.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 enum class tKind { End, Word, Number, String, Comment, Symbol };
@@ -495,6 +499,38 @@ bool StopsRun(Char c) {
   return u < kRunStops.size() && kRunStops[u];
 }
 
+// From i on, sixteen bytes at a time, how far x and y hold the same bytes none of which stops a
+// run (kRunStops); a byte that differs from y's only in the case of A to Z agrees too. The rest
+// of a stretch shorter than sixteen bytes is left to the caller, and so is the byte that stops.
+inline size_t AgreeingBytes(const char* x, const char* y, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i brace = _mm_set1_epi8('{');
+  const __m128i paren = _mm_set1_epi8('(');
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i quote = _mm_set1_epi8('\'');
+  while (i + 16 <= n) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(a, space), zero), _mm_cmpeq_epi8(a, brace)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, paren), _mm_cmpeq_epi8(a, slash)), _mm_cmpeq_epi8(a, quote)));
+    const auto agree = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(stops, _mm_cmpeq_epi8(a, b))));
+    if (agree == 0xFFFFu) {
+      i += 16;
+      continue;
+    }
+    i += static_cast<size_t>(std::countr_zero(~agree));
+    if (kRunStops[static_cast<unsigned char>(x[i])] || Folded(x[i]) != Folded(y[i])) return i;
+    ++i;
+  }
+#else
+  static_cast<void>(x), static_cast<void>(y), static_cast<void>(n);
+#endif
+  return i;
+}
+
 // The characters that can stand on the left and on the right of two that white space keeps
 // apart (tSideBySide::Joins): the cases there all take a left one and a right one of these.
 enum : uint8_t { kJoinsLeft = 1, kJoinsRight = 2 };
@@ -577,6 +613,7 @@ class tSideBySide {
       const Char* y = b_.Here();
       size_t i = agreed;
       agreed = 0;
+      if constexpr (sizeof(Char) == 1) i = AgreeingBytes(x, y, i, n);
       for (; i < n; ++i) {
         const Char c = x[i];
         if (StopsRun(c) || (c != y[i] && Folded(c) != Folded(y[i]))) break;
