@@ -390,7 +390,7 @@ void LineEncoder::Add(StringView line) {
       }
       *to++ = static_cast<char>(b);
     }
-    std::memcpy(to, lineEnd_.data(), endSize);
+    for (size_t k = 0; k < endSize; ++k) to[k] = lineEnd_[k];  // one or two bytes: no call
     return;
   }
   std::string bytes = ToUtf8(line);
