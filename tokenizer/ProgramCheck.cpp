@@ -440,6 +440,7 @@ class tStream {
 
   /// Skips white space; whether there was any.
   bool SkipSpace() {
+    if (at_ != end_ && static_cast<std::make_unsigned_t<Char>>(*at_) > 0x20) return false;  // mostly
     bool skipped = false;
     while (at_ != end_) {
       const Char* p = at_;
