@@ -107,16 +107,28 @@ namespace {
 }
 
 // Strict UTF-8: no overlong form, no surrogate, nothing above U+10FFFF, no sequence cut short.
-// A fault is reported at the first byte of the sequence it spoils.
+// A fault is reported at the first byte of the sequence it spoils. The characters are made in a
+// block on the stack and appended from there: the result is never filled with zeros first.
 String DecodeUtf8Checked(std::string_view bytes, size_t base) {
   constexpr uint64_t kOnes = 0x0101010101010101u;
   constexpr uint64_t kHigh = 0x8080808080808080u;
+  constexpr size_t kBlock = 1024;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  String out(n, u'\0');  // never more characters than bytes
-  char16_t* to = out.data();
+  String out;
+  out.reserve(n);  // never more characters than bytes
+  char16_t block[kBlock];
+  char16_t* to = block;
+  const auto fail = [&](size_t at) {
+    out.append(block, static_cast<size_t>(to - block));
+    Undecodable("UTF-8", base + at, out.data(), out.data() + out.size());
+  };
   size_t i = 0;
   while (i < n) {
+    if (to + 8 > block + kBlock) {  // room for eight characters, the most one step makes
+      out.append(block, static_cast<size_t>(to - block));
+      to = block;
+    }
     if (i + 8 <= n) {  // most source is ASCII: eight bytes at a time while none is high or NUL
       uint64_t word;
       std::memcpy(&word, p + i, 8);
@@ -136,8 +148,8 @@ String DecodeUtf8Checked(std::string_view bytes, size_t base) {
     }
     // The length a lead byte announces, and the range of the next byte that keeps the sequence
     // clear of overlong forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
-    size_t extra;
-    uint32_t c;
+    size_t extra = 0;
+    uint32_t c = 0;
     unsigned low = 0x80, high = 0xBF;
     if (b >= 0xC2 && b <= 0xDF) {
       extra = 1, c = b & 0x1F;
@@ -150,12 +162,12 @@ String DecodeUtf8Checked(std::string_view bytes, size_t base) {
       if (b == 0xF0) low = 0x90;
       if (b == 0xF4) high = 0x8F;
     } else {
-      Undecodable("UTF-8", base + i, out.data(), to);
+      fail(i);
     }
-    if (i + extra >= n || p[i + 1] < low || p[i + 1] > high) Undecodable("UTF-8", base + i, out.data(), to);
+    if (i + extra >= n || p[i + 1] < low || p[i + 1] > high) fail(i);
     c = (c << 6) | (p[i + 1] & 0x3F);
     for (size_t k = 2; k <= extra; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) Undecodable("UTF-8", base + i, out.data(), to);
+      if ((p[i + k] & 0xC0) != 0x80) fail(i);
       c = (c << 6) | (p[i + k] & 0x3F);
     }
     i += extra + 1;
@@ -167,7 +179,7 @@ String DecodeUtf8Checked(std::string_view bytes, size_t base) {
       *to++ = static_cast<char16_t>(c);
     }
   }
-  out.resize(static_cast<size_t>(to - out.data()));
+  out.append(block, static_cast<size_t>(to - block));
   return out;
 }
 

@@ -51,6 +51,8 @@ std::string SourceError(std::string_view bytes) {
 TEST(TextFile, ASourceThatDoesNotDecodeIsRefusedAtItsFirstBadByte) {
   const std::string mark = "\xEF\xBB\xBF";
   const std::string longLine(1000, 'x');
+  std::string manyLines;  // past the blocks the characters are made in
+  for (int line = 0; line < 3000; ++line) manyLines += "\xC3\xA9\n";
   struct Case {
     const char* name;
     std::string bytes;
@@ -68,6 +70,7 @@ TEST(TextFile, ASourceThatDoesNotDecodeIsRefusedAtItsFirstBadByte) {
       {"a byte that never leads", mark + "\xF5\x80\x80\x80", "invalid UTF-8 at byte 3 (line 1)"},
       {"lines counted by every kind of end", mark + "a\r\nb\nc\r\xFF", "invalid UTF-8 at byte 10 (line 4)"},
       {"after a long ASCII line", mark + longLine + "\n\xC3\xA9\xC3", "invalid UTF-8 at byte 1006 (line 2)"},
+      {"after thousands of lines", mark + manyLines + "\xC3", "invalid UTF-8 at byte 9003 (line 3001)"},
       {"a lone high surrogate at the end", std::string("\xFF\xFE" "a\0\x00\xD8", 6), "invalid UTF-16 at byte 4 (line 1)"},
       {"a lone low surrogate", std::string("\xFF\xFE" "a\0\n\0\x00\xDC" "b\0", 10), "invalid UTF-16 at byte 6 (line 2)"},
       {"a high surrogate without its low one", std::string("\xFF\xFE\x00\xD8" "a\0", 6), "invalid UTF-16 at byte 2 (line 1)"},
