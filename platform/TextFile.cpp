@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -106,16 +107,28 @@ namespace {
 }
 
 // Strict UTF-8: no overlong form, no surrogate, nothing above U+10FFFF, no sequence cut short.
-// A fault is reported at the first byte of the sequence it spoils.
+// A fault is reported at the first byte of the sequence it spoils. The characters are made in a
+// block on the stack and appended from there: the result is never filled with zeros first.
 String DecodeUtf8Checked(std::string_view bytes, size_t base) {
   constexpr uint64_t kOnes = 0x0101010101010101u;
   constexpr uint64_t kHigh = 0x8080808080808080u;
+  constexpr size_t kBlock = 1024;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  String out(n, u'\0');  // never more characters than bytes
-  char16_t* to = out.data();
+  String out;
+  out.reserve(n);  // never more characters than bytes
+  char16_t block[kBlock];
+  char16_t* to = block;
+  const auto fail = [&](size_t at) {
+    out.append(block, static_cast<size_t>(to - block));
+    Undecodable("UTF-8", base + at, out.data(), out.data() + out.size());
+  };
   size_t i = 0;
   while (i < n) {
+    if (to + 8 > block + kBlock) {  // room for eight characters, the most one step makes
+      out.append(block, static_cast<size_t>(to - block));
+      to = block;
+    }
     if (i + 8 <= n) {  // most source is ASCII: eight bytes at a time while none is high or NUL
       uint64_t word;
       std::memcpy(&word, p + i, 8);
@@ -135,8 +148,8 @@ String DecodeUtf8Checked(std::string_view bytes, size_t base) {
     }
     // The length a lead byte announces, and the range of the next byte that keeps the sequence
     // clear of overlong forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
-    size_t extra;
-    uint32_t c;
+    size_t extra = 0;
+    uint32_t c = 0;
     unsigned low = 0x80, high = 0xBF;
     if (b >= 0xC2 && b <= 0xDF) {
       extra = 1, c = b & 0x1F;
@@ -149,12 +162,12 @@ String DecodeUtf8Checked(std::string_view bytes, size_t base) {
       if (b == 0xF0) low = 0x90;
       if (b == 0xF4) high = 0x8F;
     } else {
-      Undecodable("UTF-8", base + i, out.data(), to);
+      fail(i);
     }
-    if (i + extra >= n || p[i + 1] < low || p[i + 1] > high) Undecodable("UTF-8", base + i, out.data(), to);
+    if (i + extra >= n || p[i + 1] < low || p[i + 1] > high) fail(i);
     c = (c << 6) | (p[i + 1] & 0x3F);
     for (size_t k = 2; k <= extra; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) Undecodable("UTF-8", base + i, out.data(), to);
+      if ((p[i + k] & 0xC0) != 0x80) fail(i);
       c = (c << 6) | (p[i + k] & 0x3F);
     }
     i += extra + 1;
@@ -166,7 +179,7 @@ String DecodeUtf8Checked(std::string_view bytes, size_t base) {
       *to++ = static_cast<char16_t>(c);
     }
   }
-  out.resize(static_cast<size_t>(to - out.data()));
+  out.append(block, static_cast<size_t>(to - block));
   return out;
 }
 
@@ -206,26 +219,34 @@ void WidenCp1252(const unsigned char* from, size_t count, char16_t* to) {
   }
 }
 
+// Widened a block at a time into a buffer on the stack and appended from there: the result is
+// never filled with zeros first.
 String DecodeCp1252Checked(std::string_view bytes) {
   if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) NotText(nul, false);
-  String out(bytes.size(), u'\0');
+  constexpr size_t kBlock = 1024;
+  String out;
+  out.reserve(bytes.size());
   const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-  char16_t* to = out.data();
-  size_t i = 0;
+  char16_t block[kBlock];
+  for (size_t done = 0; done < bytes.size(); done += kBlock) {
+    const size_t count = std::min(kBlock, bytes.size() - done);
+    size_t i = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time: widened as they are when all are ASCII, else one by one.
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= bytes.size(); i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    if (_mm_movemask_epi8(block) != 0) {
-      WidenCp1252(from + i, 16, to + i);
-      continue;
+    // Sixteen bytes at a time: widened as they are when all are ASCII, else one by one.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+      const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done + i));
+      if (_mm_movemask_epi8(bytes16) != 0) {
+        WidenCp1252(from + done + i, 16, block + i);
+        continue;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i), _mm_unpacklo_epi8(bytes16, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i + 8), _mm_unpackhi_epi8(bytes16, zero));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(block, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(block, zero));
-  }
 #endif
-  WidenCp1252(from + i, bytes.size() - i, to + i);
+    WidenCp1252(from + done + i, count - i, block + i);
+    out.append(block, count);
+  }
   return out;
 }
 
@@ -305,6 +326,16 @@ size_t NarrowAscii(StringView text, char* to) {
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, beyondAscii), zero)) != 0xFFFF) break;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(block, block));
   }
+  // The last few characters with the eight that end the text, when those are all ASCII: the
+  // ones already copied are copied again.
+  if (i < text.size() && text.size() >= 8 && i + 8 > text.size()) {
+    const size_t last = text.size() - 8;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + last));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, beyondAscii), zero)) == 0xFFFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to + last), _mm_packus_epi16(block, block));
+      return text.size();
+    }
+  }
 #endif
   for (; i < text.size() && text[i] < 0x80; ++i) to[i] = static_cast<char>(text[i]);
   return i;
@@ -314,13 +345,22 @@ size_t NarrowAscii(StringView text, char* to) {
 
 bool IsCp1252Source(std::string_view bytes) { return !HasUnicodeMark(bytes); }
 
+// Narrowed a block at a time into a buffer on the stack and appended from there: the result is
+// never filled with zeros first.
 std::string EncodeCp1252(StringView text) {
-  std::string bytes(text.size(), '\0');
-  size_t i = 0;
-  while ((i += NarrowAscii(text.substr(i), bytes.data() + i)) < text.size()) {
-    const int b = Cp1252Byte(text[i]);
-    if (b < 0) throw TalvexError("A character has no Windows-1252 byte");
-    bytes[i++] = static_cast<char>(b);
+  constexpr size_t kBlock = 2048;
+  std::string bytes;
+  bytes.reserve(text.size());
+  char block[kBlock];
+  for (size_t done = 0; done < text.size(); done += kBlock) {
+    const StringView part = text.substr(done, kBlock);
+    size_t i = 0;
+    while ((i += NarrowAscii(part.substr(i), block + i)) < part.size()) {
+      const int b = Cp1252Byte(part[i]);
+      if (b < 0) throw TalvexError("A character has no Windows-1252 byte");
+      block[i++] = static_cast<char>(b);
+    }
+    bytes.append(block, part.size());
   }
   return bytes;
 }
@@ -340,9 +380,11 @@ std::string& LineEncoder::Piece(size_t room) {
 void LineEncoder::Add(StringView line) {
   const size_t endSize = lineEnd_.size();
   if (!utf8_) {
-    std::string& out = Piece(line.size() + endSize);
+    const size_t room = line.size() + endSize;
+    std::string& out = !pieces_.empty() && pieces_.back().capacity() - pieces_.back().size() >= room ? pieces_.back()
+                                                                                                    : Piece(room);
     const size_t start = out.size();
-    out.resize(start + line.size() + endSize);
+    out.resize(start + room);
     char* to = out.data() + start;
     const size_t ascii = NarrowAscii(line, to);
     to += ascii;
@@ -360,7 +402,7 @@ void LineEncoder::Add(StringView line) {
       }
       *to++ = static_cast<char>(b);
     }
-    for (char c : lineEnd_) *to++ = c;
+    for (size_t k = 0; k < endSize; ++k) to[k] = lineEnd_[k];  // one or two bytes: no call
     return;
   }
   std::string bytes = ToUtf8(line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,10 @@
 #include <utility>
 
 #include "platform/TextFile.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -21,69 +26,21 @@ struct tPlace {
   bool operator==(const tPlace&) const = default;
 };
 
-// Reads text given in pieces as one stream of characters, counting lines and columns: used only
-// to tell where a place found by tCursor is, so that it is counted one way only.
 template <typename Char>
-class tCountingCursor {
- public:
-  tCountingCursor(const tTextPieces<Char>& pieces, bool utf8) : pieces_(pieces), utf8_(utf8) {
-    SkipEmpty();
-    if (sizeof(Char) == 2 && Peek(0) == Char(0xFEFF)) Advance();
-    if (utf8_ && Peek(0) == Char(0xEF) && Peek(1) == Char(0xBB) && Peek(2) == Char(0xBF)) {
-      Advance();
-      Advance();
-      Advance();
-      column_ = 1;
-    }
-  }
+class tCountingCursor;
 
-  bool AtEnd() const { return piece_ >= pieces_.size(); }
-  /// The character k places ahead; 0 past the end.
-  Char Peek(size_t k) const {
-    if (piece_ < pieces_.size() && offset_ + k < pieces_[piece_].size()) return pieces_[piece_][offset_ + k];
-    size_t p = piece_, o = offset_ + k;
-    while (p < pieces_.size() && o >= pieces_[p].size()) o -= pieces_[p++].size();
-    return p < pieces_.size() ? pieces_[p][o] : Char(0);
-  }
-  void Advance() {
-    const Char c = pieces_[piece_][offset_];
-    if (++offset_ >= pieces_[piece_].size()) {
-      offset_ = 0;
-      ++piece_;
-      SkipEmpty();
-    }
-    if (c == Char('\n') || (c == Char('\r') && Peek(0) != Char('\n'))) {
-      ++line_;
-      column_ = 1;
-    } else if (c != Char('\r') && !(utf8_ && (static_cast<unsigned char>(c) & 0xC0) == 0x80)) {
-      ++column_;
-    }
-  }
-  int Line() const { return line_; }
-  int Column() const { return column_; }
-  tPlace Place() const { return {piece_, offset_}; }
-
- private:
-  void SkipEmpty() {
-    while (piece_ < pieces_.size() && pieces_[piece_].empty()) ++piece_;
-  }
-
-  const tTextPieces<Char>& pieces_;
-  const bool utf8_;
-  size_t piece_ = 0;
-  size_t offset_ = 0;
-  int line_ = 1;
-  int column_ = 1;
-};
-
-// Reads text given in pieces as one stream of characters. It keeps only its place; the line and
-// column of a place are counted when asked for, by walking up to it with a tCountingCursor.
+// Reads text given in pieces as one stream of characters, after a byte-order mark. It keeps only
+// its place; the line and column of a place are counted when asked for, by walking up to it with
+// a tCountingCursor.
 template <typename Char>
 class tCursor {
  public:
   tCursor(const tTextPieces<Char>& pieces, bool utf8) : pieces_(pieces), utf8_(utf8) {
     SkipEmpty();
-    if (sizeof(Char) == 2 && Peek(0) == Char(0xFEFF)) Advance();
+    if (sizeof(Char) == 2 && Peek(0) == Char(0xFEFF)) {
+      Advance();
+      wideMark_ = true;
+    }
     if (utf8_ && Peek(0) == Char(0xEF) && Peek(1) == Char(0xBB) && Peek(2) == Char(0xBF)) {
       Advance();
       Advance();
@@ -133,7 +90,7 @@ class tCursor {
     return {counter.Line(), counter.Column()};
   }
 
- private:
+ protected:
   void NextPiece() {
     offset_ = 0;
     ++piece_;
@@ -145,8 +102,36 @@ class tCursor {
 
   const tTextPieces<Char>& pieces_;
   const bool utf8_;
+  bool wideMark_ = false;  // a UTF-16 mark was skipped
   size_t piece_ = 0;
   size_t offset_ = 0;
+};
+
+// A tCursor that counts lines and columns as it moves, used only to tell where a place found by
+// a tCursor is, so that it is counted one way only. A UTF-16 mark counts as a column; a UTF-8
+// mark does not.
+template <typename Char>
+class tCountingCursor : public tCursor<Char> {
+ public:
+  tCountingCursor(const tTextPieces<Char>& pieces, bool utf8)
+      : tCursor<Char>(pieces, utf8), column_(this->wideMark_ ? 2 : 1) {}
+
+  void Advance() {
+    const Char c = this->pieces_[this->piece_][this->offset_];
+    tCursor<Char>::Advance();
+    if (c == Char('\n') || (c == Char('\r') && this->Peek(0) != Char('\n'))) {
+      ++line_;
+      column_ = 1;
+    } else if (c != Char('\r') && !(this->utf8_ && (static_cast<unsigned char>(c) & 0xC0) == 0x80)) {
+      ++column_;
+    }
+  }
+  int Line() const { return line_; }
+  int Column() const { return column_; }
+
+ private:
+  int line_ = 1;
+  int column_;
 };
 
 template <typename Char>
@@ -155,7 +140,7 @@ bool IsLineEnd(Char c) {
 }
 
 template <typename Char>
-bool IsWordChar(Char c) {
+constexpr bool IsWordChar(Char c) {
   const auto u = static_cast<std::make_unsigned_t<Char>>(c);
   return u >= 0x80 || u == '_' || (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
 }
@@ -398,6 +383,22 @@ constexpr bool HasByte(uint64_t word, char c) {
   return HasZeroByte(word ^ (kOnes * static_cast<unsigned char>(c)));
 }
 
+// Past the white space at p when it is more than one character (indentation, a line end): eight
+// bytes at a time while all are at most 0x20, then to the first that is not. A single character
+// or none is left to the caller.
+inline const char* PastSpace(const char* p, const char* end) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  if (end - p < 9 || static_cast<unsigned char>(p[1]) > 0x20) return p;
+  for (; end - p >= 8; p += 8) {
+    const uint64_t word = Load8(p);
+    // The high bit of each byte above 0x20 (adding 0x5F to seven bits carries into the eighth
+    // from 0x21 on, never into the next byte).
+    if (const uint64_t above = (((word & kLow7) + kOnes * 0x5F) | word) & kHighs)
+      return p + std::countr_zero(above) / 8;
+  }
+  return p;
+}
+
 // The quick check that runs on every result: both texts are walked side by side, character by
 // character, with no token built. White space between tokens is skipped on both sides; where one
 // side has white space and the other none, the characters on either side must not read as one
@@ -439,9 +440,11 @@ class tStream {
 
   /// Skips white space; whether there was any.
   bool SkipSpace() {
+    if (at_ != end_ && static_cast<std::make_unsigned_t<Char>>(*at_) > 0x20) return false;  // mostly
     bool skipped = false;
     while (at_ != end_) {
       const Char* p = at_;
+      if constexpr (sizeof(Char) == 1) p = PastSpace(p, end_);
       while (p != end_ && static_cast<std::make_unsigned_t<Char>>(*p) <= 0x20) ++p;
       if (p == at_) break;
       skipped = true;
@@ -497,6 +500,60 @@ bool StopsRun(Char c) {
   return u < kRunStops.size() && kRunStops[u];
 }
 
+// From i on, sixteen bytes at a time, how far x and y hold the same bytes none of which stops a
+// run (kRunStops); a byte that differs from y's only in the case of A to Z agrees too. The rest
+// of a stretch shorter than sixteen bytes is left to the caller, and so is the byte that stops.
+inline size_t AgreeingBytes(const char* x, const char* y, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i brace = _mm_set1_epi8('{');
+  const __m128i paren = _mm_set1_epi8('(');
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i quote = _mm_set1_epi8('\'');
+  while (i + 16 <= n) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(a, space), zero), _mm_cmpeq_epi8(a, brace)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, paren), _mm_cmpeq_epi8(a, slash)), _mm_cmpeq_epi8(a, quote)));
+    const auto agree = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(stops, _mm_cmpeq_epi8(a, b))));
+    if (agree == 0xFFFFu) {
+      i += 16;
+      continue;
+    }
+    i += static_cast<size_t>(std::countr_zero(~agree));
+    if (kRunStops[static_cast<unsigned char>(x[i])] || Folded(x[i]) != Folded(y[i])) return i;
+    ++i;
+  }
+#else
+  static_cast<void>(x), static_cast<void>(y), static_cast<void>(n);
+#endif
+  return i;
+}
+
+// The characters that can stand on the left and on the right of two that white space keeps
+// apart (tSideBySide::Joins): the cases there all take a left one and a right one of these.
+enum : uint8_t { kJoinsLeft = 1, kJoinsRight = 2 };
+constexpr std::array<uint8_t, 256> kJoinSides = [] {
+  std::array<uint8_t, 256> sides{};
+  for (size_t c = 0; c < sides.size(); ++c)
+    if (IsWordChar(static_cast<char>(c))) sides[c] = kJoinsLeft | kJoinsRight;
+  for (const char c : {':', '+', '-', '/', '<', '>', '*', '.', '(', '@', '\'', '#', '$', '%', '&'})
+    sides[static_cast<unsigned char>(c)] |= kJoinsLeft;
+  for (const char c : {'=', '>', '<', '*', '.', ')', '@', '/', '\'', '#', '$', '%', '&', '+', '-'})
+    sides[static_cast<unsigned char>(c)] |= kJoinsRight;
+  return sides;
+}();
+
+template <typename Char>
+bool MayJoin(Char left, Char right) {
+  const auto l = static_cast<std::make_unsigned_t<Char>>(left);
+  const auto r = static_cast<std::make_unsigned_t<Char>>(right);
+  return (l >= kJoinSides.size() || (kJoinSides[l] & kJoinsLeft)) &&
+         (r >= kJoinSides.size() || (kJoinSides[r] & kJoinsRight));
+}
+
 // Whether the eight bytes at x and y are the same and none of them is `stop` or a line end.
 bool SameCommentOf8(const char* x, const char* y, char stop) {
   const uint64_t u = Load8(x);
@@ -528,10 +585,7 @@ class tSideBySide {
         if (!Quoted()) return false;
       } else {
         if (Folded(x) != Folded(b_.Peek())) return false;
-        Taken(a_.Here());
-        a_.Advance();
-        b_.Advance();
-        Run();
+        Run(1);
       }
     }
   }
@@ -550,14 +604,17 @@ class tSideBySide {
   }
 
   // Takes the characters that follow while both sides agree and none of them starts white space,
-  // a comment or a string: the bulk of a text.
-  void Run() {
+  // a comment or a string: the bulk of a text. The first `agreed` of them (none or one, compared
+  // already) are taken whatever they are.
+  void Run(size_t agreed) {
     for (;;) {
       const size_t n = std::min(a_.Left(), b_.Left());
       if (n == 0) return;
       const Char* x = a_.Here();
       const Char* y = b_.Here();
-      size_t i = 0;
+      size_t i = agreed;
+      agreed = 0;
+      if constexpr (sizeof(Char) == 1) i = AgreeingBytes(x, y, i, n);
       for (; i < n; ++i) {
         const Char c = x[i];
         if (StopsRun(c) || (c != y[i] && Folded(c) != Folded(y[i]))) break;
@@ -601,6 +658,7 @@ class tSideBySide {
   // white space differs.
   bool Joins(Char x, Char next) const {
     const Char p = Before(0);
+    if (!MayJoin(p, x)) return false;
     if (IsWordChar(p) && IsWordChar(x)) return true;
     if (IsPair(p, x)) return true;
     if ((p == Char('(') && x == Char('*')) || (p == Char('*') && x == Char(')')) || (p == Char('/') && x == Char('/')))

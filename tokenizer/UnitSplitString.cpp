@@ -1,7 +1,12 @@
 // The token value and the token list's storage, reading and editing.
 #include "tokenizer/UnitSplitString.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Error.h"
 #include "platform/TextFile.h"
@@ -15,24 +20,30 @@ namespace {
 size_t GapForRules(size_t tokens) { return tokens / 8 + 1024; }
 
 // Where the line that starts at `from` ends: the first CR or LF at or after it, or the text's
-// size. Four characters are looked at together while none of them lies below U+000E.
+// size. Eight characters are looked at together; the last few of the text in the eight that end
+// it, leaving out those before `from`.
 size_t LineEndFrom(StringView text, size_t from) {
   const char16_t* const base = text.data();
-  const char16_t* const end = base + text.size();
-  const char16_t* p = base + from;
-  for (;;) {
-    while (end - p >= 4) {
-      uint64_t four;
-      std::memcpy(&four, p, sizeof four);
-      // Some 16-bit lane holds a value below 0x000E.
-      if (((four - 0x000E000E000E000Eull) & ~four & 0x8000800080008000ull) != 0) break;
-      p += 4;
-    }
-    const char16_t* const stop = end - p >= 4 ? p + 4 : end;
-    for (; p < stop; ++p)
-      if (*p == u'\r' || *p == u'\n') return static_cast<size_t>(p - base);
-    if (p == end) return text.size();
+  const size_t n = text.size();
+  size_t p = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi16(u'\r');
+  const __m128i lf = _mm_set1_epi16(u'\n');
+  const auto ends = [&](size_t at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, cr), _mm_cmpeq_epi16(block, lf))));
+  };
+  for (; p + 8 <= n; p += 8)
+    if (const unsigned found = ends(p)) return p + static_cast<size_t>(std::countr_zero(found)) / 2;
+  if (p < n && n >= 8) {
+    const size_t last = n - 8;
+    const unsigned found = ends(last) & (~0u << (2 * (p - last)));
+    return found != 0 ? last + static_cast<size_t>(std::countr_zero(found)) / 2 : n;
   }
+#endif
+  for (; p < n; ++p)
+    if (base[p] == u'\r' || base[p] == u'\n') return p;
+  return n;
 }
 
 }  // namespace

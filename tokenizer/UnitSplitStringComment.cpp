@@ -1,6 +1,7 @@
 // Multi-line comments: opening one, carrying it from line to line until its closer, and the
 // beautifier pragma ("{#private ...}", "{#public ...}") that runs when it closes.
 #include "platform/Error.h"
+#include "tokenizer/CharScan.h"
 #include "tokenizer/SplitStore.h"
 #include "tokenizer/UnitSplitString.h"
 #include "tokenizer/WordList.h"
@@ -34,8 +35,10 @@ void tSplitList::Continue(tPendingComment& pending, StringView line, size_t& p) 
   const uint32_t index = pending.index_;
   const bool paren = store_->comments[index].parenOpener;
   const StringView rest = line.substr(p);
-  const size_t k = paren ? rest.find(u"*)") : rest.find(u'}');
-  if (k == StringView::npos) {
+  size_t k = charscan::Find(rest, 0, paren ? u'*' : u'}');
+  if (paren)
+    while (k + 1 < rest.size() && rest[k + 1] != u')') k = charscan::Find(rest, k + 1, u'*');
+  if (k + (paren ? 1 : 0) >= rest.size()) {
     AddCommentLine(index, rest);
     p = line.size();
     return;

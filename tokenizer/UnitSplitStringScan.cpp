@@ -1,45 +1,22 @@
 // The line splitter: chooses from the character at each position which token scans next, and
 // the scanners of every token class except the multi-line comment (UnitSplitStringComment.cpp).
-#include "platform/Unicode.h"
+#include "tokenizer/CharScan.h"
 #include "tokenizer/SplitStore.h"
 #include "tokenizer/UnitSplitString.h"
 
 namespace {
 
-// ASCII answers without a call; everything else asks the Unicode tables.
-constexpr bool IsAsciiNameChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
-constexpr bool IsAsciiWhiteSpace(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
-
-inline bool IsNameChar(char16_t c) { return c < 128 ? IsAsciiNameChar(c) : unicode::IsNameChar(c); }
-inline bool ContinuesName(char16_t c) { return c == u'_' || IsNameChar(c); }
-inline bool IsWhiteSpace(char16_t c) {
-  return c < 128 ? IsAsciiWhiteSpace(c) : unicode::IsWhiteSpaceChar(c);
-}
-
-size_t ScanName(StringView line, size_t p) {
-  ++p;
-  while (p < line.size() && ContinuesName(line[p])) ++p;
-  return p;
-}
-
-size_t ScanWhiteSpace(StringView line, size_t p) {
-  while (p < line.size() && IsWhiteSpace(line[p])) ++p;
-  return p;
-}
+using charscan::IsNameChar;
+using charscan::IsWhiteSpace;
 
 // A doubled quote stays inside the string; a string not closed on its line ends with the line.
 size_t ScanQuotedString(StringView line, size_t p) {
   const size_t n = line.size();
-  ++p;
-  while (p < n) {
-    const char16_t c = line[p++];
-    if (c != u'\'') continue;
-    if (p == n || line[p] != u'\'') break;
-    ++p;
+  for (;;) {
+    p = charscan::Find(line, p + 1, u'\'');
+    if (p == n) return n;
+    if (++p == n || line[p] != u'\'') return p;
   }
-  return p;
 }
 
 // The end of a maths symbol starting at p, and its type (":" alone is et_Other).
@@ -78,7 +55,7 @@ void tSplitList::SplitSourceLine(StringView line, uint32_t ref, tPendingComment&
     tExpression t;
     t.class_ = static_cast<uint32_t>(cls);
     t.type_ = type;
-    Show(t, {ref + static_cast<uint32_t>(from), line.substr(from, to - from)});
+    Show(t, {ref + static_cast<uint32_t>(from), StringView(line.data() + from, to - from)});
     t.fromSource_ = fromSource;
     return t;
   };
@@ -142,12 +119,12 @@ void tSplitList::SplitSourceLine(StringView line, uint32_t ref, tPendingComment&
         break;
       default:
         if (IsNameChar(c)) {
-          p = ScanName(line, p);
+          p = charscan::NameEnd(line, p + 1);
           tokens.push_back(cut(tTokenClass::tNameOrLabel, et_Name_Or_Label, start, p));
           continue;
         }
         if (IsWhiteSpace(c)) {
-          p = ScanWhiteSpace(line, p);
+          p = charscan::WhiteSpaceEnd(line, p);
           tokens.push_back(cut(tTokenClass::tWhiteSpace, et_Whitespace, start, p));
           continue;
         }

@@ -51,6 +51,8 @@ std::string SourceError(std::string_view bytes) {
 TEST(TextFile, ASourceThatDoesNotDecodeIsRefusedAtItsFirstBadByte) {
   const std::string mark = "\xEF\xBB\xBF";
   const std::string longLine(1000, 'x');
+  std::string manyLines;  // past the blocks the characters are made in
+  for (int line = 0; line < 3000; ++line) manyLines += "\xC3\xA9\n";
   struct Case {
     const char* name;
     std::string bytes;
@@ -68,6 +70,7 @@ TEST(TextFile, ASourceThatDoesNotDecodeIsRefusedAtItsFirstBadByte) {
       {"a byte that never leads", mark + "\xF5\x80\x80\x80", "invalid UTF-8 at byte 3 (line 1)"},
       {"lines counted by every kind of end", mark + "a\r\nb\nc\r\xFF", "invalid UTF-8 at byte 10 (line 4)"},
       {"after a long ASCII line", mark + longLine + "\n\xC3\xA9\xC3", "invalid UTF-8 at byte 1006 (line 2)"},
+      {"after thousands of lines", mark + manyLines + "\xC3", "invalid UTF-8 at byte 9003 (line 3001)"},
       {"a lone high surrogate at the end", std::string("\xFF\xFE" "a\0\x00\xD8", 6), "invalid UTF-16 at byte 4 (line 1)"},
       {"a lone low surrogate", std::string("\xFF\xFE" "a\0\n\0\x00\xDC" "b\0", 10), "invalid UTF-16 at byte 6 (line 2)"},
       {"a high surrogate without its low one", std::string("\xFF\xFE\x00\xD8" "a\0", 6), "invalid UTF-16 at byte 2 (line 1)"},
@@ -126,8 +129,10 @@ TEST(TextFile, EveryByteRoundTripsThroughWindows1252) {
 }
 
 TEST(TextFile, AWindows1252SourceIsItsBytesAgainCharacterForByte) {
-  std::string all;  // every byte but NUL, line ends included, twice, and past the 8-character blocks
-  for (int round = 0; round < 2; ++round)
+  // Every byte but NUL, line ends included, ten times: past the 8-character blocks and across
+  // the blocks of a thousand and more that the text is converted in.
+  std::string all;
+  for (int round = 0; round < 10; ++round)
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   ASSERT_TRUE(textfile::IsCp1252Source(all));
   EXPECT_EQ(textfile::EncodeCp1252(textfile::DecodeSource(all)), all);
@@ -177,18 +182,19 @@ TEST(TextFile, EncodingLineByLineGivesTheBytesOfTheWholeList) {
 // Decoding and encoding take long runs of ASCII in blocks: a character beyond ASCII is found
 // wherever it stands, at a block's start, inside, at its end and in the rest after the blocks.
 TEST(TextFile, ACharacterBeyondAsciiCountsWhereverItStandsInALongLine) {
-  constexpr size_t kLength = 40;
-  for (size_t at = 0; at < kLength; ++at) {
-    for (const char byte : {'\x80', '\x9F', '\xA0', '\xE9', '\xFF'}) {
-      std::string bytes(kLength, 'a');
-      bytes[at] = byte;
-      const String decoded = textfile::DecodeSource(bytes);
-      EXPECT_EQ(decoded, textfile::DecodeBytes(bytes)) << "byte " << int(byte & 0xFF) << " at " << at;
-      EXPECT_EQ(EncodedOneByOne({decoded}, false), bytes + "\r\n") << "byte " << int(byte & 0xFF) << " at " << at;
+  for (const size_t kLength : {size_t(40), size_t(45)}) {  // whole blocks; blocks and a few after
+    for (size_t at = 0; at < kLength; ++at) {
+      for (const char byte : {'\x80', '\x9F', '\xA0', '\xE9', '\xFF'}) {
+        std::string bytes(kLength, 'a');
+        bytes[at] = byte;
+        const String decoded = textfile::DecodeSource(bytes);
+        EXPECT_EQ(decoded, textfile::DecodeBytes(bytes)) << "byte " << int(byte & 0xFF) << " at " << at;
+        EXPECT_EQ(EncodedOneByOne({decoded}, false), bytes + "\r\n") << "byte " << int(byte & 0xFF) << " at " << at;
+      }
+      String outside(kLength, u'a');
+      outside[at] = u'\u043A';
+      EXPECT_EQ(EncodedOneByOne({outside}, false), textfile::EncodeLines({outside})) << "U+043A at " << at;
     }
-    String outside(kLength, u'a');
-    outside[at] = u'\u043A';
-    EXPECT_EQ(EncodedOneByOne({outside}, false), textfile::EncodeLines({outside})) << "U+043A at " << at;
   }
 }
 

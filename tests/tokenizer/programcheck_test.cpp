@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 
 #include "platform/Strings.h"
@@ -125,6 +126,52 @@ TEST(ProgramCheck, FindsTheSamePlaceWhereverThePiecesEnd) {
     }
     EXPECT_EQ(Describe(FindProgramChange({c.source}, {c.result}, c.utf8)), expected) << c.name;
   }
+}
+
+// The check reads bytes in blocks where it reads characters one by one: on random sources and
+// results made from the same tokens (names in other case, other white space between tokens, now
+// and then a character changed), both readings find the same change or none, whatever the
+// pieces of the result.
+TEST(ProgramCheck, BytesInBlocksAndCharactersOneByOneFindTheSameChange) {
+  const struct {
+    const char* text;
+    bool code;  // its case may change
+  } kTokens[] = {
+      {"LongIdentifierName", true}, {"another_long_name_2", true}, {"x", true}, {"Result", true}, {"1.5", true},
+      {"$FF", true}, {"1e-5", true}, {"'it''s a string'", false}, {"#13", true},
+      {"{ a comment of some length }", false}, {"(* another *)", false}, {"// to the line end\r\n", false},
+      {":=", true}, {"(", true}, {")", true}, {";", true}, {".", true}, {"..", true}, {"<>", true}, {"/", true},
+      {"' '", false}};
+  const char* const kSpaces[] = {"", "", " ", "    ", "\r\n", "\n        ", "\t"};
+  std::mt19937 random(3202);
+  int same = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string source, result;
+    for (size_t k = random() % 40; k > 0; --k) {
+      const auto& token = kTokens[random() % std::size(kTokens)];
+      source += token.text;
+      for (const char* c = token.text; *c; ++c)
+        result += token.code && std::isalpha(static_cast<unsigned char>(*c)) && random() % 2 ? char(*c ^ 0x20) : *c;
+      source += kSpaces[random() % std::size(kSpaces)];
+      result += kSpaces[random() % std::size(kSpaces)];
+    }
+    if (!result.empty() && random() % 4 == 0) result[random() % result.size()] = '"';
+    SCOPED_TRACE(source + " | " + result);
+    const String wideSource = FromUtf8(source);
+    const String wideResult = FromUtf8(result);
+    const std::string expected = Describe(FindProgramChange({StringView(wideSource)}, {StringView(wideResult)}));
+    same += expected == "same";
+    EXPECT_EQ(Describe(FindProgramChange({source}, {result}, false)), expected);
+    tTextPieces<char> pieces;
+    for (size_t i = 0; i < result.size();) {
+      const size_t size = random() % 40 + 1;
+      pieces.push_back(std::string_view(result).substr(i, size));
+      i += size;
+    }
+    EXPECT_EQ(Describe(FindProgramChange({source}, pieces, false)), expected);
+  }
+  EXPECT_GT(same, 40);  // the random texts reach both answers
+  EXPECT_LT(same, 360);
 }
 
 }  // namespace
