@@ -1,5 +1,6 @@
 #include "tokenizer/LargeBlock.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -61,15 +62,32 @@ void* LargeBlock::Resize(size_t bytes) {
   return data_;
 }
 
-void LargeBlock::Discard(size_t bytes) {
+size_t LargeBlock::Discard(size_t from, size_t to) {
 #if TALVEX_MAP_LARGE_BLOCKS
-  if (!mapped_) return;
+  if (!mapped_) return from;
   static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  if (bytes > bytes_) bytes = bytes_;
-  bytes -= bytes % page;
-  if (bytes > 0) ::madvise(data_, bytes, MADV_DONTNEED);  // advice: the block works the same without
+  if (to > bytes_) to = bytes_;
+  const size_t first = (from + page - 1) / page * page;
+  const size_t end = to / page * page;
+  if (end <= first) return from;
+  // Advice: the block works the same without it.
+  ::madvise(static_cast<char*>(data_) + first, end - first, MADV_DONTNEED);
+  return end;
 #else
-  static_cast<void>(bytes);
+  static_cast<void>(to);
+  return from;
+#endif
+}
+
+void LargeBlock::GiveBack(void* data, size_t bytes) {
+#if TALVEX_MAP_LARGE_BLOCKS
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const auto at = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t first = (at + page - 1) / page * page;
+  const uintptr_t end = (at + bytes) / page * page;
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+#else
+  static_cast<void>(data), static_cast<void>(bytes);
 #endif
 }
 
