@@ -52,7 +52,7 @@ class GapBuffer {
   void discard_before(size_t i) {
     const size_t front = (i < gapStart_ ? i : gapStart_) * sizeof(T);
     if (front > discarded_) discarded_ = block_.Discard(discarded_, front);
-    if ((gapEnd_ - gapStart_) * sizeof(T) >= kLargeMove) block_.Discard(gapStart_ * sizeof(T), gapEnd_ * sizeof(T));
+    if ((gapEnd_ - gapStart_) * sizeof(T) >= kLargeGap) block_.Discard(gapStart_ * sizeof(T), gapEnd_ * sizeof(T));
   }
   /// Gives back room beyond `keep` free places. The whole block is touched once the gap moves,
   /// so a generous reservation would otherwise all become resident.
@@ -81,12 +81,15 @@ class GapBuffer {
     }
   }
 
-  /// Moves the `n` values from `from` up by `by` places. A large move goes in pieces from the top,
-  /// each piece's old place given back once it is copied: the room the move leaves behind (the
-  /// gap) would otherwise stay resident beside the values' new place until they are discarded.
+  /// Moves the `n` values from `from` up by `by` places. A large move (the first insertion near
+  /// the front of a long list just split, which moves it all) goes in pieces from the top, each
+  /// piece's old place given back once it is copied: the room the move leaves behind (the gap)
+  /// would otherwise be resident beside the values' new place, at the moment a large run holds
+  /// the most. A piece spans a few huge pages: giving back less at a time splits the huge pages
+  /// the block asks for, which costs more than the copy.
   void MoveUp(size_t from, size_t n, size_t by) {
-    constexpr size_t kPiece = kLargeMove / sizeof(T);
-    if (n * sizeof(T) < 8 * kLargeMove || by < kPiece) {
+    constexpr size_t kPiece = kMovePiece / sizeof(T);
+    if (n < 2 * kPiece || by < kPiece) {
       std::memmove(static_cast<void*>(data_ + from + by), data_ + from, n * sizeof(T));
       return;
     }
@@ -98,8 +101,9 @@ class GapBuffer {
     }
   }
 
-  /// Moves and gaps from this size on give their memory back.
-  static constexpr size_t kLargeMove = size_t(1) << 20;
+  /// A gap from this size on gives its memory back when the values before it are discarded.
+  static constexpr size_t kLargeGap = size_t(1) << 20;
+  static constexpr size_t kMovePiece = size_t(8) << 20;
   /// Growing by fewer elements than this would move the tail for every few insertions.
   static constexpr size_t kMinGrowth = 256;
 
@@ -107,7 +111,7 @@ class GapBuffer {
     const size_t wanted = capacity_ + (extra < kMinGrowth ? kMinGrowth : extra);
     data_ = static_cast<T*>(block_.Resize(wanted * sizeof(T)));
     const size_t tail = capacity_ - gapEnd_;
-    MoveUp(gapEnd_, tail, wanted - capacity_);
+    std::memmove(static_cast<void*>(data_ + wanted - tail), data_ + gapEnd_, tail * sizeof(T));
     gapEnd_ = wanted - tail;
     capacity_ = wanted;
   }

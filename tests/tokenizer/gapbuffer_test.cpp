@@ -75,6 +75,7 @@ TEST(GapBuffer, LargeMovesAndGivingBackBehindAWalkKeepTheValues) {
   constexpr long kCount = 3 << 20;
   constexpr long kWalked = kCount / 2;  // where the walk stops inserting
   GapBuffer<long> buffer;
+  buffer.reserve_more(size_t(kCount) * 3 / 2);  // a gap of 12 MB after the values
   std::vector<long> expected;
   for (long v = 0; v < kCount; ++v) {
     buffer.push_back(v);
