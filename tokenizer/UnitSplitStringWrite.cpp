@@ -300,8 +300,8 @@ void tSplitList::WriteFinal(size_t p) {
   }
   const size_t from = s.next;
   WriteRange(s.writer, s.forward, s.next, bound, s.tokensSinceLineEnd, false, false);
-  // The written tokens read as empty markers from now on, whether their memory goes back or
-  // not: a walk that reached back this far would not go unnoticed on a small text.
+  // The written tokens read as empty tokens of no type from now on, whether their memory goes
+  // back or not: a walk that reached back this far would not go unnoticed on a small text.
   for (size_t i = from; i < bound; ++i) tokens_[i] = tExpression();
   tokens_.discard_before(s.next);
 }
