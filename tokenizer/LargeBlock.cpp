@@ -65,14 +65,16 @@ void* LargeBlock::Resize(size_t bytes) {
 size_t LargeBlock::Discard(size_t from, size_t to) {
 #if TALVEX_MAP_LARGE_BLOCKS
   if (!mapped_) return from;
-  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  // Whole huge pages only: the block asks for them, and giving back part of one splits it into
+  // small pages, each of which costs a fault of its own when it is written again.
+  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
   if (to > bytes_) to = bytes_;
-  const size_t first = (from + page - 1) / page * page;
-  const size_t end = to / page * page;
+  const auto base = reinterpret_cast<uintptr_t>(data_);
+  const uintptr_t first = (base + from + kHugePage - 1) / kHugePage * kHugePage;
+  const uintptr_t end = (base + to) / kHugePage * kHugePage;
   if (end <= first) return from;
-  // Advice: the block works the same without it.
-  ::madvise(static_cast<char*>(data_) + first, end - first, MADV_DONTNEED);
-  return end;
+  ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);  // advice: the block works the same without
+  return end - base;
 #else
   static_cast<void>(to);
   return from;
