@@ -11,6 +11,7 @@
 #include "app/RuleChoice.h"
 #include "app/UnifiedDiff.h"
 #include "tokenizer/FormatOff.h"
+#include "tokenizer/LargeBlock.h"
 #include "tokenizer/ProgramCheck.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
@@ -97,6 +98,20 @@ String SourceText(std::string_view bytes) {
   }
 }
 
+// The Windows-1252 bytes of `text`, made while the text gives its memory back piece by piece, so
+// that the two are not held whole at once beside the result; the text is cleared.
+std::string Cp1252Releasing(String& text) {
+  constexpr size_t kPiece = size_t(1) << 20;
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (size_t at = 0; at < text.size(); at += kPiece) {
+    bytes += textfile::EncodeCp1252(StringView(text).substr(at, kPiece));
+    LargeBlock::GiveBack(text.data() + at, std::min(kPiece, text.size() - at) * sizeof(char16_t));
+  }
+  String().swap(text);
+  return bytes;
+}
+
 // The bytes of a text run through the file's rules, in pieces. With `held`, the source's bytes
 // (which `bytes` views) are not kept while the rules run where the text gives them back exactly:
 // a Windows-1252 source is its text, byte for character, so its bytes are let go once decoded
@@ -109,7 +124,7 @@ std::vector<std::string> Formatted(const tFileJob& job, std::string_view bytes, 
   const bool remake = held != nullptr && textfile::IsCp1252Source(bytes);
   if (remake) std::string().swap(*held);  // `bytes` is not read from here on
   BeautifyText(*job.Rules->Table, text, [&](StringView line) { encoder.Add(line); }, context);
-  if (remake) *held = textfile::EncodeCp1252(text);
+  if (remake) *held = Cp1252Releasing(text);
   return encoder.Finish();
 }
 

@@ -64,10 +64,17 @@ class tRun {
 
   tRunState State;
 
-  void Walk() {
+  /// With `writeEvery`, the list is being written (tSplitList::StartWriting): every so many
+  /// tokens the lines that are final are written.
+  void Walk(size_t writeEvery = 0) {
     const size_t split = tokens_.Count();
     countLimit_ = split + kRunInsertionAllowance + 10 * split;
+    size_t nextWrite = writeEvery;
     for (State.Index = 0; State.Index < tokens_.Count(); ++State.Index) {
+      if (writeEvery != 0 && State.Index >= nextWrite) {
+        tokens_.WriteFinal(State.Index);
+        nextWrite = State.Index + writeEvery;
+      }
       State.Written = tokens_.Expression(State.Index);
       State.Cased = false;
       wordKey_.Forget();
@@ -243,9 +250,11 @@ std::unique_ptr<tCapitalisation> MakeCapitalisation(const tRuleTable& rules, con
   return list;
 }
 
-// One run: `load` fills the token list, `write` takes the result from it.
+// One run: `load` fills the token list, `write` takes the result from it; with `writeEvery`,
+// `load` has started writing the list, and the walk writes as it goes.
 template <typename Source, typename Load, typename Write>
-void Run(const tRuleTable& rules, const Source& source, const tRunContext& context, Load load, Write write) {
+void Run(const tRuleTable& rules, const Source& source, const tRunContext& context, Load load, Write write,
+         size_t writeEvery = 0) {
   auto tokens = std::make_unique<tSplitList>();
   std::unique_ptr<tCapitalisation> capitalisation = MakeCapitalisation(rules, context);
   tokens->SetWordList(capitalisation.get());
@@ -254,7 +263,7 @@ void Run(const tRuleTable& rules, const Source& source, const tRunContext& conte
   std::unique_ptr<tSourcePositions> positions;
   if (context.Trace) positions = std::make_unique<tSourcePositions>(source);
   tRun run(rules, *tokens, &context.Trace, std::move(positions));
-  run.Walk();
+  run.Walk(writeEvery);
   write(*tokens);
   tokens.reset();
   // Only a run that got this far keeps its private list: a failed run would record the words of
@@ -279,7 +288,14 @@ void BeautifyLines(const tRuleTable& rules, const StringList& input, StringList&
 
 void BeautifyText(const tRuleTable& rules, StringView input, const std::function<void(StringView line)>& output,
                   const tRunContext& context) {
+  // Writing as the walk goes, a large text is never held as a whole token list with every token
+  // the rules insert; a small one is walked before anything is written.
+  constexpr size_t kWriteEvery = size_t(1) << 18;
   Run(
-      rules, input, context, [&](tSplitList& tokens) { tokens.LoadText(input); },
-      [&](tSplitList& tokens) { tokens.WriteLines(output, true); });
+      rules, input, context,
+      [&](tSplitList& tokens) {
+        tokens.LoadText(input);
+        tokens.StartWriting(output);
+      },
+      [&](tSplitList& tokens) { tokens.FinishWriting(); }, context.WriteEvery != 0 ? context.WriteEvery : kWriteEvery);
 }

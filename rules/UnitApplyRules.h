@@ -58,6 +58,9 @@ struct tRunContext {
   /// results to files sets it: without it no list file is written, as fits a run that promises
   /// to change no file (printing its result, a check, a diff, the editor's test).
   std::function<void(capitalise::tPrivateListFile list)> KeepPrivateList;
+  /// BeautifyText: how many tokens the rules pass between handing over the lines they can no
+  /// longer change; 0: a number that suits large texts. Tests make it small.
+  size_t WriteEvery = 0;
 };
 
 /// A run over the given rule set. `input` and `output` may be the same list; `output` is
@@ -68,8 +71,10 @@ void BeautifyLines(const tBeautifierFile& ruleSet, const StringList& input, Stri
 void BeautifyLines(const tRuleTable& rules, const StringList& input, StringList& output, const tRunContext& context);
 
 /// A run over a whole text (lines ended by CR LF, CR or LF), handing each written line to
-/// `output` as it is made, after the rules have run: a failing run hands over nothing. Gives the
-/// same lines as BeautifyLines on the text's lines, without holding the text as separate lines.
+/// `output` as it is made. A large text's first lines are handed over while the rules still run
+/// on the rest: a failing run may have handed over some lines, which the caller then drops (a
+/// small text's failing run hands over nothing). Gives the same lines as BeautifyLines on the
+/// text's lines, without holding the text as separate lines.
 void BeautifyText(const tRuleTable& rules, StringView input, const std::function<void(StringView line)>& output,
                   const tRunContext& context = {});
 

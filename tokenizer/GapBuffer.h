@@ -45,9 +45,15 @@ class GapBuffer {
   void reserve_more(size_t extra) {
     if (gapEnd_ - gapStart_ < extra) Grow(extra - (gapEnd_ - gapStart_));
   }
-  /// Gives the memory of the values before `i` back to the system where it can: the buffer is
-  /// being read for the last time, from the front, and those values are never read again.
-  void discard_before(size_t i) { block_.Discard((i < gapStart_ ? i : gapStart_) * sizeof(T)); }
+  /// Gives the memory of the values before `i` back to the system where it can, and that of a
+  /// large gap's room: the values before `i` are never read again, and nothing is inserted or
+  /// erased before `i` any more. Meant for a buffer that is read for the last time from the
+  /// front, possibly while it is still being changed behind that point.
+  void discard_before(size_t i) {
+    const size_t front = (i < gapStart_ ? i : gapStart_) * sizeof(T);
+    if (front > discarded_) discarded_ = block_.Discard(discarded_, front);
+    if ((gapEnd_ - gapStart_) * sizeof(T) >= kLargeGap) block_.Discard(gapStart_ * sizeof(T), gapEnd_ * sizeof(T));
+  }
   /// Gives back room beyond `keep` free places. The whole block is touched once the gap moves,
   /// so a generous reservation would otherwise all become resident.
   void shrink_gap(size_t keep) {
@@ -64,7 +70,7 @@ class GapBuffer {
   void MoveGap(size_t i) {
     if (i < gapStart_) {
       const size_t n = gapStart_ - i;
-      std::memmove(static_cast<void*>(data_ + gapEnd_ - n), data_ + i, n * sizeof(T));
+      MoveUp(i, n, gapEnd_ - gapStart_);
       gapStart_ -= n;
       gapEnd_ -= n;
     } else if (i > gapStart_) {
@@ -75,6 +81,29 @@ class GapBuffer {
     }
   }
 
+  /// Moves the `n` values from `from` up by `by` places. A large move (the first insertion near
+  /// the front of a long list just split, which moves it all) goes in pieces from the top, each
+  /// piece's old place given back once it is copied: the room the move leaves behind (the gap)
+  /// would otherwise be resident beside the values' new place, at the moment a large run holds
+  /// the most. A piece spans a few huge pages: giving back less at a time splits the huge pages
+  /// the block asks for, which costs more than the copy.
+  void MoveUp(size_t from, size_t n, size_t by) {
+    constexpr size_t kPiece = kMovePiece / sizeof(T);
+    if (n < 2 * kPiece || by < kPiece) {
+      std::memmove(static_cast<void*>(data_ + from + by), data_ + from, n * sizeof(T));
+      return;
+    }
+    for (size_t end = from + n; end > from;) {
+      const size_t start = end - (end - from < kPiece ? end - from : kPiece);
+      std::memmove(static_cast<void*>(data_ + start + by), data_ + start, (end - start) * sizeof(T));
+      block_.Discard(start * sizeof(T), end * sizeof(T));  // below the copy: `by` is a piece or more
+      end = start;
+    }
+  }
+
+  /// A gap from this size on gives its memory back when the values before it are discarded.
+  static constexpr size_t kLargeGap = size_t(1) << 20;
+  static constexpr size_t kMovePiece = size_t(8) << 20;
   /// Growing by fewer elements than this would move the tail for every few insertions.
   static constexpr size_t kMinGrowth = 256;
 
@@ -92,4 +121,5 @@ class GapBuffer {
   size_t capacity_ = 0;
   size_t gapStart_ = 0;
   size_t gapEnd_ = 0;
+  size_t discarded_ = 0;  // the bytes at the front given back by discard_before
 };

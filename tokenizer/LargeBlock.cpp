@@ -1,5 +1,6 @@
 #include "tokenizer/LargeBlock.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -61,15 +62,34 @@ void* LargeBlock::Resize(size_t bytes) {
   return data_;
 }
 
-void LargeBlock::Discard(size_t bytes) {
+size_t LargeBlock::Discard(size_t from, size_t to) {
 #if TALVEX_MAP_LARGE_BLOCKS
-  if (!mapped_) return;
-  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  if (bytes > bytes_) bytes = bytes_;
-  bytes -= bytes % page;
-  if (bytes > 0) ::madvise(data_, bytes, MADV_DONTNEED);  // advice: the block works the same without
+  if (!mapped_) return from;
+  // Whole huge pages only: the block asks for them, and giving back part of one splits it into
+  // small pages, each of which costs a fault of its own when it is written again.
+  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+  if (to > bytes_) to = bytes_;
+  const auto base = reinterpret_cast<uintptr_t>(data_);
+  const uintptr_t first = (base + from + kHugePage - 1) / kHugePage * kHugePage;
+  const uintptr_t end = (base + to) / kHugePage * kHugePage;
+  if (end <= first) return from;
+  ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);  // advice: the block works the same without
+  return end - base;
 #else
-  static_cast<void>(bytes);
+  static_cast<void>(to);
+  return from;
+#endif
+}
+
+void LargeBlock::GiveBack(void* data, size_t bytes) {
+#if TALVEX_MAP_LARGE_BLOCKS
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const auto at = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t first = (at + page - 1) / page * page;
+  const uintptr_t end = (at + bytes) / page * page;
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+#else
+  static_cast<void>(data), static_cast<void>(bytes);
 #endif
 }
 

@@ -287,6 +287,17 @@ class tSplitList {
   /// writer passes them, so the list must afterwards only be destroyed.
   void WriteLines(const std::function<void(StringView line)>& output, bool releaseTokens = false);
 
+  /// Writing while a walk over the list still changes it, for a large list: StartWriting before
+  /// the walk, WriteFinal(p) as often as the walk likes before it works at token p, and
+  /// FinishWriting after it. The lines are handed to `output` one at a time (as WriteLines with
+  /// `releaseTokens` does), those made of tokens that the walk can no longer read or change
+  /// already while it runs, and the memory of written tokens is given back. A walk at p reads
+  /// and changes only what the rules and the layout operations do: nothing before the previous
+  /// text tokens. After FinishWriting the list must only be destroyed.
+  void StartWriting(const std::function<void(StringView line)>& output);
+  void WriteFinal(size_t p);
+  void FinishWriting();
+
   /// Where written lines go (the two WriteLines forms).
   class tLineTarget {
    public:
@@ -300,6 +311,13 @@ class tSplitList {
   void WriteTo(tLineTarget& out, bool reportSource, bool releaseTokens);
   struct tComment;
   class tWriter;
+  /// Writes the tokens from `next` up to `end`, moving `next` along.
+  void WriteRange(tWriter& writer, tLineTarget& out, size_t& next, size_t end, bool& tokensSinceLineEnd,
+                  bool reportSource, bool releaseTokens);
+  struct tLineStream;
+  struct tLineStreamEnd {
+    void operator()(tLineStream* stream) const;
+  };
   class tStore;
 
   /// A text the list shows: its first character's reference in the arena, and its view.
@@ -342,6 +360,7 @@ class tSplitList {
   const StringList* source_ = nullptr;  // the one list LoadLines read, while it is the only input
   bool mixedInput_ = false;             // SplitLine or a second LoadLines also added tokens
   tLayoutOptions options_;
+  std::unique_ptr<tLineStream, tLineStreamEnd> stream_;  // while StartWriting's lines are made
 };
 
 inline StringView tSplitList::Text(const tExpression& token) const {

@@ -240,18 +240,75 @@ void tSplitList::WriteLines(const std::function<void(StringView line)>& output, 
 }
 
 void tSplitList::WriteTo(tLineTarget& out, bool reportSource, bool releaseTokens) {
-  const GapBuffer<tExpression>& tokens = tokens_;
-  const size_t count = tokens.size();
-  constexpr size_t kReleaseStep = size_t(1) << 16;
   tWriter writer(*this, out);
+  size_t next = 0;
   bool tokensSinceLineEnd = false;
-  for (size_t i = 0; i < count; ++i) {
-    if (releaseTokens && i % kReleaseStep == 0 && i > 0) tokens_.discard_before(i);
-    const tExpression& t = tokens[i];
+  WriteRange(writer, out, next, Count(), tokensSinceLineEnd, reportSource, releaseTokens);
+  writer.Finish(tokensSinceLineEnd);
+}
+
+void tSplitList::WriteRange(tWriter& writer, tLineTarget& out, size_t& next, size_t end, bool& tokensSinceLineEnd,
+                            bool reportSource, bool releaseTokens) {
+  const GapBuffer<tExpression>& tokens = tokens_;
+  constexpr size_t kReleaseStep = size_t(1) << 16;
+  for (; next < end; ++next) {
+    if (releaseTokens && next % kReleaseStep == 0 && next > 0) tokens_.discard_before(next);
+    const tExpression& t = tokens[next];
     if (reportSource && t.fromSource_ && t.length_ > 0 && !IsMultiLineCommentClass(t.TokenClass()))
       out.Reached(Text(t).data());
     writer.Write(t);
     tokensSinceLineEnd = !IsNewLineClass(t.TokenClass());
   }
-  writer.Finish(tokensSinceLineEnd);
+}
+
+// The lines written while a walk still changes the list: the writer and where it stands.
+struct tSplitList::tLineStream {
+  tLineStream(const tSplitList& list, const std::function<void(StringView line)>& output)
+      : forward(output), writer(list, forward) {}
+  tForward forward;
+  tWriter writer;
+  size_t next = 0;  // the tokens before it are written
+  bool tokensSinceLineEnd = false;
+};
+
+void tSplitList::tLineStreamEnd::operator()(tLineStream* stream) const { delete stream; }
+
+void tSplitList::StartWriting(const std::function<void(StringView line)>& output) {
+  stream_.reset(new tLineStream(*this, output));
+}
+
+namespace {
+// What a walk at a token still reads or changes reaches back no further than the text tokens
+// just before it: the layout operations look back past white space, line ends, markers and
+// comments to the previous text token, and MaySeparate reads the texts of two tokens before
+// that one; the neighbour conditions see the previous text token. Insertions and removals
+// stay after the previous text token. Eight is a margin over the three that are read.
+constexpr int kTextTokensBehind = 8;
+
+constexpr bool IsTextType(tExpressionType type) {
+  return (type >= et_Quoted_String && type <= et_Maths_Symbol) || type == et_Other;
+}
+}  // namespace
+
+void tSplitList::WriteFinal(size_t p) {
+  tLineStream& s = *stream_;
+  size_t bound = p < Count() ? p : Count();
+  for (int seen = 0; seen < kTextTokensBehind;) {
+    if (bound <= s.next) return;
+    --bound;
+    if (IsTextType(Expression(bound).ExpressionType())) ++seen;
+  }
+  const size_t from = s.next;
+  WriteRange(s.writer, s.forward, s.next, bound, s.tokensSinceLineEnd, false, false);
+  // The written tokens read as empty tokens of no type from now on, whether their memory goes
+  // back or not: a walk that reached back this far would not go unnoticed on a small text.
+  for (size_t i = from; i < bound; ++i) tokens_[i] = tExpression();
+  tokens_.discard_before(s.next);
+}
+
+void tSplitList::FinishWriting() {
+  tLineStream& s = *stream_;
+  WriteRange(s.writer, s.forward, s.next, Count(), s.tokensSinceLineEnd, false, true);
+  s.writer.Finish(s.tokensSinceLineEnd);
+  stream_.reset();
 }

@@ -68,4 +68,31 @@ TEST(GapBuffer, GrowsAgainAfterALargeReservationWasShrunk) {
   for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(buffer[i], expected[i]) << "at " << i;
 }
 
+// A list of 24 MB walked from the front, a value inserted before every fourth one: the first
+// insertion moves the whole list, in pieces whose old place is given back, and so does growing;
+// giving back the values behind the walk and the gap's room leaves every value ahead as it was.
+TEST(GapBuffer, LargeMovesAndGivingBackBehindAWalkKeepTheValues) {
+  constexpr long kCount = 3 << 20;
+  constexpr long kWalked = kCount / 2;  // where the walk stops inserting
+  GapBuffer<long> buffer;
+  buffer.reserve_more(size_t(kCount) * 3 / 2);  // a gap of 12 MB after the values
+  std::vector<long> expected;
+  for (long v = 0; v < kCount; ++v) {
+    buffer.push_back(v);
+    if (v % 4 == 1 && v < kWalked) expected.push_back(-v);
+    expected.push_back(v);
+  }
+  size_t checked = 0;  // the values before it were read for the last time
+  for (size_t p = 0; p < buffer.size(); ++p) {
+    if (p % 65536 == 0 && p > 100) {
+      for (; checked + 100 < p; ++checked) ASSERT_EQ(buffer[checked], expected[checked]) << "at " << checked;
+      buffer.discard_before(checked);
+    }
+    const long v = buffer[p];
+    if (v % 4 == 1 && v < kWalked) buffer.insert(p++, -v);
+  }
+  ASSERT_EQ(buffer.size(), expected.size());
+  for (size_t i = checked; i < expected.size(); ++i) ASSERT_EQ(buffer[i], expected[i]) << "at " << i;
+}
+
 }  // namespace
