@@ -89,10 +89,12 @@ class tLines {
 
   /// The line without its indentation of exactly `indent` spaces.
   static std::string_view Body(std::string_view line, int indent) {
+    static constexpr std::string_view kSpaces = "                ";
     const auto n = static_cast<size_t>(indent);
     if (line.size() <= n || line[n] == ' ') throw tGiveUp();
-    for (size_t i = 0; i < n; ++i)
-      if (line[i] != ' ') throw tGiveUp();
+    if (n <= kSpaces.size() ? line.substr(0, n) != kSpaces.substr(0, n)
+                            : line.find_first_not_of(' ') != n)
+      throw tGiveUp();
     return line.substr(n);
   }
 
@@ -174,14 +176,53 @@ constexpr auto kActionIdentifiers = Identifiers(kRuleActionTypeNames);
 constexpr auto kLinePositionIdentifiers = Identifiers(kLinePositionNames);
 constexpr auto kSameLineIdentifiers = Identifiers(kSameLineNames);
 
+// The slot of a key in an index of 2^bits slots.
+constexpr size_t Slot(uint64_t key, int bits) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits)); }
+
+// The identifiers of an enumeration by their keys: open addressing in a table at most a quarter
+// full, each slot the ordinal plus one of the first identifier with that key, or 0 when free.
 template <size_t N>
-int Ordinal(std::string_view text, const tIdentifiers<N>& identifiers) {
-  const uint64_t key = Key(text);  // the length included
-  for (size_t i = 0; i < N; ++i)
-    if (identifiers.Keys[i] == key && std::memcmp(text.data(), identifiers.Ascii[i].data(), text.size()) == 0)
-      return static_cast<int>(i);
-  throw tGiveUp();
+struct tKeyIndex {
+  static constexpr int kBits = std::bit_width(4 * N - 1);
+  std::array<uint8_t, size_t{1} << kBits> Slots{};
+};
+
+template <size_t N>
+constexpr tKeyIndex<N> KeyIndex(const tIdentifiers<N>& identifiers) {
+  static_assert(N < 255, "an ordinal and one must fit a slot");
+  tKeyIndex<N> index{};
+  constexpr size_t mask = (size_t{1} << tKeyIndex<N>::kBits) - 1;
+  for (size_t i = 0; i < N; ++i) {
+    size_t slot = Slot(identifiers.Keys[i], tKeyIndex<N>::kBits);
+    while (index.Slots[slot] != 0 && identifiers.Keys[index.Slots[slot] - 1u] != identifiers.Keys[i])
+      slot = (slot + 1) & mask;
+    if (index.Slots[slot] == 0) index.Slots[slot] = static_cast<uint8_t>(i + 1);
+  }
+  return index;
 }
+
+// The ordinal of the identifier that text spells. Identifiers that share a key follow the first
+// one with it in their enumeration's order.
+template <size_t N>
+int Ordinal(std::string_view text, const tIdentifiers<N>& identifiers, const tKeyIndex<N>& index) {
+  if (text.size() > tIdentifiers<N>::kLongest) throw tGiveUp();
+  const uint64_t key = Key(text);  // the length included
+  constexpr size_t mask = (size_t{1} << tKeyIndex<N>::kBits) - 1;
+  for (size_t slot = Slot(key, tKeyIndex<N>::kBits);; slot = (slot + 1) & mask) {
+    const size_t first = index.Slots[slot];
+    if (first == 0) throw tGiveUp();
+    if (identifiers.Keys[first - 1] != key) continue;
+    for (size_t i = first - 1; i < N; ++i)
+      if (identifiers.Keys[i] == key && std::memcmp(text.data(), identifiers.Ascii[i].data(), text.size()) == 0)
+        return static_cast<int>(i);
+    throw tGiveUp();
+  }
+}
+
+constexpr auto kTypeIndex = KeyIndex(kTypeIdentifiers);
+constexpr auto kActionIndex = KeyIndex(kActionIdentifiers);
+constexpr auto kLinePositionIndex = KeyIndex(kLinePositionIdentifiers);
+constexpr auto kSameLineIndex = KeyIndex(kSameLineIdentifiers);
 
 // Whether every backslash of a rule value is followed by "\", "*" or "?" (RuleValueEscapeProblems
 // finds nothing).
@@ -279,9 +320,9 @@ struct tRuleText {
   int SameLine;
   bool DispatchAgain;
   bool BeforeComments;
-  const tPatternList* PreviousValues;
+  const tPatternList* PreviousValues;  // none for no condition
   const tPatternList* NextValues;
-  const String* ConditionsText;
+  StringView ConditionsText;
 };
 
 struct tSectionText {
@@ -302,10 +343,10 @@ int SectionReference(std::string_view reference) {
 
 tRuleText ReadRule(tLines& lines) {
   tRuleText rule{};
-  rule.Type = Ordinal(lines.ValueAfter("          Rule Type ="), kTypeIdentifiers);
+  rule.Type = Ordinal(lines.ValueAfter("          Rule Type ="), kTypeIdentifiers, kTypeIndex);
   rule.Value = lines.ValueAfter("          Rule Value =");
   if (!EscapesWell(rule.Value)) throw tGiveUp();
-  rule.Action = Ordinal(lines.ValueAfter("          Rule Action ="), kActionIdentifiers);
+  rule.Action = Ordinal(lines.ValueAfter("          Rule Action ="), kActionIdentifiers, kActionIndex);
   rule.ParmText = lines.ValueAfter("          Rule Action Parm =");
   rule.Parm = Integer(rule.ParmText);
   rule.Stop = Boolean(lines.ValueAfter("          Stop if successful ="));
@@ -322,8 +363,9 @@ void ReadRuleEnd(tLines& lines, tRuleText& rule, tOptionalText& optional) {
     if (line == "        End Object") break;
     const std::string_view body = tLines::Body(line, 10);
     size_t field = next;
-    while (field < kOptionalFieldCount && !(body.starts_with(kOptionalFieldNames[field]) &&
-                                            body.substr(kOptionalFieldNames[field].size()).starts_with(" =")))
+    while (field < kOptionalFieldCount &&
+           !(body.front() == kOptionalFieldNames[field].front() && body.starts_with(kOptionalFieldNames[field]) &&
+             body.substr(kOptionalFieldNames[field].size()).starts_with(" =")))
       ++field;
     if (field == kOptionalFieldCount) throw tGiveUp();
     const std::string_view value = tLines::ValueOf(line, 10, kOptionalFieldNames[field]);
@@ -342,16 +384,16 @@ void ReadRuleEnd(tLines& lines, tRuleText& rule, tOptionalText& optional) {
 // is never written).
 int NeighbourType(std::string_view text) {
   if (text.empty()) return 0;
-  const int type = Ordinal(text, kTypeIdentifiers);
+  const int type = Ordinal(text, kTypeIdentifiers, kTypeIndex);
   if (!IsTextTokenType(type)) throw tGiveUp();
   return type;
 }
 
 // A line position or a same-line condition as the writer sets it (never the first enumerator).
 template <size_t N>
-int SetOrdinal(std::string_view text, const tIdentifiers<N>& names) {
+int SetOrdinal(std::string_view text, const tIdentifiers<N>& names, const tKeyIndex<N>& index) {
   if (text.empty()) return 0;
-  const int ordinal = Ordinal(text, names);
+  const int ordinal = Ordinal(text, names, index);
   if (ordinal == 0) throw tGiveUp();
   return ordinal;
 }
@@ -363,31 +405,69 @@ bool SetFlag(std::string_view text) {
   return true;
 }
 
+// The hash of a short text from its length and its first and last eight bytes: the value lists
+// of a style differ there, and equal hashes are told apart by comparing the texts.
+struct tShortTextHash {
+  size_t operator()(std::string_view text) const {
+    const size_t n = text.size();
+    uint64_t first = 0, last = 0;
+    if (n >= 8) {
+      std::memcpy(&first, text.data(), 8);
+      std::memcpy(&last, text.data() + n - 8, 8);
+    } else {
+      std::memcpy(&first, text.data(), n);
+    }
+    uint64_t h = (first ^ (last * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
+    return static_cast<size_t>(h ^ (h >> 33));
+  }
+};
+
+// The conditions of a rule that its trace text is made of: each is one text, as the value lists
+// are kept one for each text.
+struct tConditionKey {
+  int PreviousType, NextType, LinePosition, SameLine;
+  const tPatternList* PreviousValues;
+  const tPatternList* NextValues;
+  bool operator==(const tConditionKey&) const = default;
+};
+struct tConditionKeyHash {
+  size_t operator()(const tConditionKey& key) const {
+    uint64_t h = static_cast<uint64_t>(key.PreviousType) | static_cast<uint64_t>(key.NextType) << 16 |
+                 static_cast<uint64_t>(key.LinePosition) << 32 | static_cast<uint64_t>(key.SameLine) << 48;
+    h ^= reinterpret_cast<uintptr_t>(key.PreviousValues) * 0x9E3779B97F4A7C15ull;
+    h ^= reinterpret_cast<uintptr_t>(key.NextValues) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h ^ (h >> 31));
+  }
+};
+
 // The conditions of a file by their text, each worked out once: a style's rules write a few
-// value lists ("not : , = := ( . [ ^") and a few sets of conditions many times over. The table's
-// rules share the compiled lists.
+// value lists ("not : , = := ( . [ ^") and a few sets of conditions many times over. The table
+// holds each list and each trace text once, and the rules share them.
 class tConditionCache {
  public:
-  /// The list that text stands for; gives up when a pattern escapes badly (the full load checks
-  /// each one).
-  const tPatternList& Of(std::string_view text) {
-    if (text.empty()) return none_;
-    const auto [known, fresh] = lists_.try_emplace(text);
+  explicit tConditionCache(tRuleTableBuilder& builder) : builder_(builder) {}
+
+  /// The list that text stands for; none for an empty text. Gives up when a pattern escapes
+  /// badly (the full load checks each one).
+  const tPatternList* Of(std::string_view text) {
+    if (text.empty()) return nullptr;
+    const auto [known, fresh] = lists_.try_emplace(text, nullptr);
     if (fresh) {
       const String wide = Widen(text);
       bool negated = false;
       for (StringView pattern : tPatternList::Alternatives(wide, negated))
         if (!EscapesWell(pattern)) throw tGiveUp();
-      known->second = tPatternList(wide);
+      known->second = builder_.KeepList(tPatternList(wide));
     }
     return known->second;
   }
 
-  /// The trace text of a rule's conditions: ", if NAME = VALUE; NAME = VALUE" for those given.
-  const String& Text(const tOptionalText& optional) {
-    const auto [known, fresh] = texts_.try_emplace(optional.ConditionLines);
+  /// The trace text of a rule's conditions: ", if NAME = VALUE; NAME = VALUE" for those given,
+  /// which key stands for.
+  StringView Text(const tConditionKey& key, const tOptionalText& optional) {
+    const auto [known, fresh] = texts_.try_emplace(key);
     if (fresh) {
-      String& text = known->second;
+      String text;
       for (size_t field = of_Previous_Type; field <= of_Same_Line; ++field) {
         const std::string_view value = optional.Given[field];
         if (value.empty()) continue;
@@ -396,14 +476,15 @@ class tConditionCache {
         text += u" = ";
         text.append(value.begin(), value.end());
       }
+      known->second = builder_.KeepText(text);
     }
     return known->second;
   }
 
  private:
-  tPatternList none_;
-  std::unordered_map<std::string_view, tPatternList> lists_;
-  std::unordered_map<std::string_view, String> texts_;
+  tRuleTableBuilder& builder_;
+  std::unordered_map<std::string_view, const tPatternList*, tShortTextHash> lists_;
+  std::unordered_map<tConditionKey, StringView, tConditionKeyHash> texts_;
 };
 
 // The rule's second-edition fields. Gives up on what the full load reports of them and of the
@@ -414,10 +495,10 @@ void SecondEdition(tRuleText& rule, const tOptionalText& optional, tConditionCac
   const std::string_view(&given)[kOptionalFieldCount] = optional.Given;
   rule.PreviousType = NeighbourType(given[of_Previous_Type]);
   rule.NextType = NeighbourType(given[of_Next_Type]);
-  rule.PreviousValues = &cache.Of(given[of_Previous_Value]);
-  rule.NextValues = &cache.Of(given[of_Next_Value]);
-  rule.LinePosition = SetOrdinal(given[of_Line_Position], kLinePositionIdentifiers);
-  rule.SameLine = SetOrdinal(given[of_Same_Line], kSameLineIdentifiers);
+  rule.PreviousValues = cache.Of(given[of_Previous_Value]);
+  rule.NextValues = cache.Of(given[of_Next_Value]);
+  rule.LinePosition = SetOrdinal(given[of_Line_Position], kLinePositionIdentifiers, kLinePositionIndex);
+  rule.SameLine = SetOrdinal(given[of_Same_Line], kSameLineIdentifiers, kSameLineIndex);
   if ((rule.Action == ra_Exit_While_Section || rule.Action == ra_Exit_Through_Section) && rule.Target < 0)
     throw tGiveUp();
   rule.DispatchAgain = SetFlag(given[of_Dispatch_Again]);
@@ -425,24 +506,24 @@ void SecondEdition(tRuleText& rule, const tOptionalText& optional, tConditionCac
   rule.BeforeComments = SetFlag(given[of_Before_Comments]);
   if (rule.BeforeComments && !PutsMarkerBefore(rule.Action)) throw tGiveUp();
   if (rule.Action == ra_Case && (rule.Parm < 0 || rule.Parm > 3)) throw tGiveUp();
-  const bool any = rule.PreviousType != 0 || rule.NextType != 0 || !rule.PreviousValues->Empty() ||
-                   !rule.NextValues->Empty() || rule.LinePosition != 0 || rule.SameLine != 0;
-  rule.ConditionsText = any ? &cache.Text(optional) : nullptr;
+  const tConditionKey key{rule.PreviousType, rule.NextType, rule.LinePosition, rule.SameLine, rule.PreviousValues,
+                          rule.NextValues};
+  const bool any = key.PreviousType != 0 || key.NextType != 0 || (key.PreviousValues && !key.PreviousValues->Empty()) ||
+                   (key.NextValues && !key.NextValues->Empty()) || key.LinePosition != 0 || key.SameLine != 0;
+  rule.ConditionsText = any ? cache.Text(key, optional) : StringView();
 }
 
 // The rule's second-edition fields for the table, with the trace text of its conditions.
 tRuleConditions Conditions(const tRuleText& rule) {
-  tRuleConditions conditions;
-  conditions.PreviousType = rule.PreviousType;
-  conditions.NextType = rule.NextType;
-  conditions.PreviousValues = *rule.PreviousValues;
-  conditions.NextValues = *rule.NextValues;
-  conditions.LinePosition = rule.LinePosition;
-  conditions.SameLine = rule.SameLine;
-  conditions.DispatchAgain = rule.DispatchAgain;
-  conditions.BeforeComments = rule.BeforeComments;
-  if (rule.ConditionsText) conditions.Text = *rule.ConditionsText;
-  return conditions;
+  return {.PreviousType = rule.PreviousType,
+          .NextType = rule.NextType,
+          .PreviousValues = rule.PreviousValues,
+          .NextValues = rule.NextValues,
+          .LinePosition = rule.LinePosition,
+          .SameLine = rule.SameLine,
+          .DispatchAgain = rule.DispatchAgain,
+          .BeforeComments = rule.BeforeComments,
+          .Text = rule.ConditionsText};
 }
 
 std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
@@ -496,7 +577,8 @@ uint16_t RuleTypes(const tSectionText& section) {
 std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName) {
   tLines lines(bytes);
   lines.Expect(0, "File Beautifier File");
-  tConditionCache cache;
+  tRuleTableBuilder builder;
+  tConditionCache cache(builder);
   const std::vector<tSectionText> sections = ReadSections(lines, cache);
   lines.Expect(2, "Memo Capitalisation");
   StringList capitalisation = MemoLines(lines, 2);
@@ -540,7 +622,6 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
   for (size_t s = 0; s < sections.size(); ++s)
     if (state[s] == 0) walk(walk, s);
 
-  tRuleTableBuilder builder;
   for (const tSectionText& section : sections) {
     builder.AddSection(Widen(section.Name), section.UnitIndent);
     builder.SetRuleTypes(RuleTypes(section));
@@ -549,10 +630,10 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
     builder.ReserveRules(section.Rules.size());
     for (const tRuleText& rule : section.Rules) {
       if (rule.Target >= static_cast<int>(sections.size())) throw tGiveUp();  // names no section
-      const String target = rule.Target < 0 ? String() : Widen(sections[static_cast<size_t>(rule.Target)].Name);
       // The action as written is its name: anything else gave up.
-      builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target,
-                      String(kActionIdentifiers.Names[static_cast<size_t>(rule.Action)]), Widen(rule.ParmText));
+      builder.AddRule(rule.Type, builder.KeepAscii(rule.Value), rule.Action, rule.Parm, rule.Stop, StringView(),
+                      kActionIdentifiers.Names[static_cast<size_t>(rule.Action)], builder.KeepAscii(rule.ParmText));
+      if (rule.Target >= 0) builder.SetTargetItem(rule.Target);
       builder.SetSourceLine(rule.SourceLine);
       builder.SetConditions(Conditions(rule));
     }
