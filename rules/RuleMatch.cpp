@@ -63,6 +63,7 @@ tCompiledPattern::tCompiledPattern(StringView pattern, std::pmr::memory_resource
     owned_ = true;
   }
   size_t n = 0;  // the steps written
+  size_t fixedTail = 0;  // the steps up to the last one that is not Char, Exact or Any
   for (size_t p = 0; p < m; ++p) {
     const char16_t c = pattern[p];
     Step& step = steps_[n++];
@@ -70,6 +71,7 @@ tCompiledPattern::tCompiledPattern(StringView pattern, std::pmr::memory_resource
     if (c == u'*') {
       step.op = p == m - 1 ? Op::FinalStar : Op::Star;
       innerStars_ += p != m - 1;
+      fixedTail = n;
     } else if (c == u'?') {
       step.op = Op::Any;
     } else if (c != u'\\') {
@@ -77,9 +79,11 @@ tCompiledPattern::tCompiledPattern(StringView pattern, std::pmr::memory_resource
       step.c = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
     } else if (p == m - 1) {
       step.op = Op::Missing;
+      fixedTail = n;
       break;
     } else if (!IsEscapable(pattern[p + 1])) {
       step.op = Op::BadEscape;
+      fixedTail = n;
       break;
     } else {
       step.op = Op::Exact;
@@ -87,12 +91,7 @@ tCompiledPattern::tCompiledPattern(StringView pattern, std::pmr::memory_resource
     }
   }
   size_ = static_cast<uint32_t>(n);
-  fixedTail_ = size_;
-  while (fixedTail_ > 0) {
-    const Op op = steps_[fixedTail_ - 1].op;
-    if (op != Op::Char && op != Op::Exact && op != Op::Any) break;
-    --fixedTail_;
-  }
+  fixedTail_ = static_cast<uint32_t>(fixedTail);
   if (size_ == 1 && steps_[0].op == Op::FinalStar) {
     shape_ = Shape::Always;
   } else if (size_ != 0 && fixedTail_ == 0) {

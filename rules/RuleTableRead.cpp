@@ -325,13 +325,6 @@ struct tRuleText {
   StringView ConditionsText;
 };
 
-struct tSectionText {
-  std::string_view Name;
-  int UnitIndent;
-  int Include = -1;  // the section whose rules come first ("Include Section"); -1 for none
-  int Then = -1;     // the section whose rules come last ("Then Section"); -1 for none
-  std::vector<tRuleText> Rules;
-};
 
 // "Item( n )": a reference to section n, as the writer gives it.
 int SectionReference(std::string_view reference) {
@@ -526,29 +519,55 @@ tRuleConditions Conditions(const tRuleText& rule) {
           .Text = rule.ConditionsText};
 }
 
-std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
-  std::vector<tSectionText> sections;
+// The rule's fields for the table: its texts kept by the table, the action as written being its
+// name (anything else gave up).
+void AddRule(tRuleTableBuilder& builder, const tRuleText& rule) {
+  builder.AddRule(rule.Type, builder.KeepAscii(rule.Value), rule.Action, rule.Parm, rule.Stop, StringView(),
+                  kActionIdentifiers.Names[static_cast<size_t>(rule.Action)], builder.KeepAscii(rule.ParmText));
+  if (rule.Target >= 0) builder.SetTargetItem(rule.Target);
+  builder.SetSourceLine(rule.SourceLine);
+  builder.SetConditions(Conditions(rule));
+}
+
+// What the checks after the rules are read need: the sections taken in, the widest unit indent
+// and parm, the highest section a rule refers to.
+struct tReadSummary {
+  std::vector<std::array<int, 2>> TakenIn;  // each section's "Include Section" and "Then Section"; -1 for none
+  int64_t WidestUnit = 0;
+  int64_t WidestParm = 0;
+  int HighestTarget = -1;
+};
+
+// The sections and their rules, added to the table as they are read.
+tReadSummary ReadSections(tLines& lines, tConditionCache& cache, tRuleTableBuilder& builder) {
+  tReadSummary summary;
   lines.Expect(2, "ObjectArray Rule Blocks");
   ReadItems(lines, 4, [&](int) {
-    tSectionText& section = sections.emplace_back();
-    section.Name = lines.ValueAfter("      Name =");
-    section.UnitIndent = Integer(lines.ValueAfter("      Unit Indent ="));
+    const std::string_view name = lines.ValueAfter("      Name =");
+    const int unitIndent = Integer(lines.ValueAfter("      Unit Indent ="));
+    summary.WidestUnit = std::max(summary.WidestUnit, unitIndent < 0 ? -int64_t{unitIndent} : int64_t{unitIndent});
+    builder.AddSection(Widen(name), unitIndent);
+    std::array<int, 2>& takenIn = summary.TakenIn.emplace_back(std::array<int, 2>{-1, -1});
     // "Include Section" and "Then Section" are written only when set, in this order.
     std::string_view line = lines.Next();
     if (line.starts_with("      Include Section =")) {
-      section.Include = SectionReference(tLines::ValueOf(line, 6, "Include Section"));
+      takenIn[0] = SectionReference(tLines::ValueOf(line, 6, "Include Section"));
       line = lines.Next();
     }
     if (line.starts_with("      Then Section =")) {
-      section.Then = SectionReference(tLines::ValueOf(line, 6, "Then Section"));
+      takenIn[1] = SectionReference(tLines::ValueOf(line, 6, "Then Section"));
       line = lines.Next();
     }
+    builder.SetInclude(takenIn[0]);
+    builder.SetThen(takenIn[1]);
     if (line != "      ObjectArray Rules") throw tGiveUp();
     // The rules' "End Object" is read by ReadRuleEnd, as the "Rule Block" line is optional.
     const int max = Integer(lines.ValueAfter("        Max ="));
     if (max < -1) throw tGiveUp();
     // Room for the rules the rest of the file can hold: a rule takes more than 64 bytes.
-    section.Rules.reserve(std::min(static_cast<size_t>(max + 1), lines.BytesLeft() / 64));
+    builder.ReserveRules(std::min(static_cast<size_t>(max + 1), lines.BytesLeft() / 64));
+    // The token types the section records: those of its rules, but et_None.
+    uint16_t types = 0;
     for (int i = 0; i <= max; ++i) {
       ExpectItem(lines, 8, i);
       const int header = lines.LinesRead() - 1;
@@ -557,21 +576,17 @@ std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
       tOptionalText optional;
       ReadRuleEnd(lines, rule, optional);
       SecondEdition(rule, optional, cache);
-      section.Rules.push_back(rule);
+      if (rule.Type > 0 && rule.Type < 16) types = static_cast<uint16_t>(types | 1u << rule.Type);
+      summary.WidestParm = std::max(summary.WidestParm, rule.Parm < 0 ? -int64_t{rule.Parm} : int64_t{rule.Parm});
+      summary.HighestTarget = std::max(summary.HighestTarget, rule.Target);
+      AddRule(builder, rule);
     }
+    builder.SetRuleTypes(types);
     lines.Expect(6, "End ObjectArray");
   });
   lines.Expect(2, "End ObjectArray");
-  if (sections.empty()) throw tGiveUp();
-  return sections;
-}
-
-// The token types a section records: those of its rules, but et_None.
-uint16_t RuleTypes(const tSectionText& section) {
-  uint16_t types = 0;
-  for (const tRuleText& rule : section.Rules)
-    if (rule.Type > 0 && rule.Type < 16) types = static_cast<uint16_t>(types | 1u << rule.Type);
-  return types;
+  if (summary.TakenIn.empty()) throw tGiveUp();
+  return summary;
 }
 
 std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName) {
@@ -579,7 +594,7 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
   lines.Expect(0, "File Beautifier File");
   tRuleTableBuilder builder;
   tConditionCache cache(builder);
-  const std::vector<tSectionText> sections = ReadSections(lines, cache);
+  const tReadSummary summary = ReadSections(lines, cache, builder);
   lines.Expect(2, "Memo Capitalisation");
   StringList capitalisation = MemoLines(lines, 2);
   lines.Expect(2, "Memo Comments");
@@ -595,49 +610,28 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
 
   // Unit indents and parms beyond the layout limit, alone or multiplied, are what the full load
   // reports: left to it.
-  int64_t widestUnit = 0;
-  for (const tSectionText& section : sections) {
-    const int64_t unit = section.UnitIndent < 0 ? -int64_t{section.UnitIndent} : section.UnitIndent;
-    if (unit > tSplitList::kLayoutLimit) throw tGiveUp();
-    widestUnit = std::max(widestUnit, unit);
-  }
-  for (const tSectionText& section : sections)
-    for (const tRuleText& rule : section.Rules) {
-      const int64_t parm = rule.Parm < 0 ? -int64_t{rule.Parm} : rule.Parm;
-      if (parm > tSplitList::kLayoutLimit || parm * widestUnit > tSplitList::kLayoutLimit) throw tGiveUp();
-    }
+  if (summary.WidestUnit > tSplitList::kLayoutLimit || summary.WidestParm > tSplitList::kLayoutLimit ||
+      summary.WidestParm * summary.WidestUnit > tSplitList::kLayoutLimit)
+    throw tGiveUp();
 
-  // A section taken in that does not exist, or a way through "Include Section" and "Then
-  // Section" that comes back, is what the full load reports.
-  std::vector<char> state(sections.size(), 0);  // 0 not met, 1 on the way, 2 done
+  // A rule that refers to a section that does not exist, a section taken in that does not exist,
+  // or a way through "Include Section" and "Then Section" that comes back, is what the full load
+  // reports.
+  const std::vector<std::array<int, 2>>& takenIn = summary.TakenIn;
+  if (summary.HighestTarget >= static_cast<int>(takenIn.size())) throw tGiveUp();
+  std::vector<char> state(takenIn.size(), 0);  // 0 not met, 1 on the way, 2 done
   auto walk = [&](auto& self, size_t s) -> void {
     state[s] = 1;
-    for (const int k : {sections[s].Include, sections[s].Then}) {
+    for (const int k : takenIn[s]) {
       if (k < 0) continue;
-      if (static_cast<size_t>(k) >= sections.size() || state[static_cast<size_t>(k)] == 1) throw tGiveUp();
+      if (static_cast<size_t>(k) >= takenIn.size() || state[static_cast<size_t>(k)] == 1) throw tGiveUp();
       if (state[static_cast<size_t>(k)] == 0) self(self, static_cast<size_t>(k));
     }
     state[s] = 2;
   };
-  for (size_t s = 0; s < sections.size(); ++s)
+  for (size_t s = 0; s < takenIn.size(); ++s)
     if (state[s] == 0) walk(walk, s);
 
-  for (const tSectionText& section : sections) {
-    builder.AddSection(Widen(section.Name), section.UnitIndent);
-    builder.SetRuleTypes(RuleTypes(section));
-    builder.SetInclude(section.Include);
-    builder.SetThen(section.Then);
-    builder.ReserveRules(section.Rules.size());
-    for (const tRuleText& rule : section.Rules) {
-      if (rule.Target >= static_cast<int>(sections.size())) throw tGiveUp();  // names no section
-      // The action as written is its name: anything else gave up.
-      builder.AddRule(rule.Type, builder.KeepAscii(rule.Value), rule.Action, rule.Parm, rule.Stop, StringView(),
-                      kActionIdentifiers.Names[static_cast<size_t>(rule.Action)], builder.KeepAscii(rule.ParmText));
-      if (rule.Target >= 0) builder.SetTargetItem(rule.Target);
-      builder.SetSourceLine(rule.SourceLine);
-      builder.SetConditions(Conditions(rule));
-    }
-  }
   builder.SetCapitalisation(std::move(capitalisation));
   builder.SetFileName(fileName);
   builder.SetSecondEdition(secondEdition);
