@@ -200,17 +200,18 @@ class tTableRule {
   bool hasConditions_ = false;
   bool dispatchAgain_ = false;
   bool beforeComments_ = false;
+  // What a run reads of every rule it tries comes first; the texts, for traces, last.
+  tCompiledPattern pattern_{StringView()};
+  const tPatternList* previousValues_ = nullptr;
+  const tPatternList* nextValues_ = nullptr;
+  const tTableSection* target_ = nullptr;
+  const tTableSection* section_ = nullptr;
   StringView value_;
   StringView sectionName_;
   StringView actionText_;
   StringView parmText_;
   StringView parmError_;  // not empty: GetParm throws it
   StringView conditionsText_;
-  tCompiledPattern pattern_{StringView()};
-  const tPatternList* previousValues_ = nullptr;
-  const tPatternList* nextValues_ = nullptr;
-  const tTableSection* target_ = nullptr;
-  const tTableSection* section_ = nullptr;
 };
 
 /// One section as the driver reads it: its name, unit indent and rules by token type. The rules
