@@ -34,10 +34,13 @@ class tLines {
   /// How many lines Next has answered: the line it answered last is LinesRead() - 1, from 0.
   int LinesRead() const { return read_; }
 
-  std::string_view Next() {
+  std::string_view Next() { return NextFrom(0); }
+
+  /// Next, for a line whose first `from` bytes are known to be printable ASCII.
+  std::string_view NextFrom(size_t from) {
     if (rest_.empty()) throw tGiveUp();
     ++read_;
-    size_t end = 0;
+    size_t end = from;
 #if defined(__SSE2__)
     // Sixteen bytes at a time while they are all printable ASCII: compared as signed bytes, one
     // comparison finds both the control characters and the bytes beyond ASCII.
@@ -81,10 +84,10 @@ class tLines {
   /// The value of the next line, which must start with `head`: the indentation, the name and " =".
   template <size_t N>
   std::string_view ValueAfter(const char (&head)[N]) {
-    const std::string_view line = Next();
+    // The head, printable ASCII, is compared before the line's end is looked for after it.
     constexpr size_t n = N - 1;
-    if (line.size() < n || std::memcmp(line.data(), head, n) != 0) throw tGiveUp();
-    return Trimmed(line.substr(n));
+    if (rest_.size() < n || std::memcmp(rest_.data(), head, n) != 0) throw tGiveUp();
+    return Trimmed(NextFrom(n).substr(n));
   }
 
   /// The line without its indentation of exactly `indent` spaces.
