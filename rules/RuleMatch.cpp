@@ -254,13 +254,19 @@ tPatternList::tPatternList(StringView value) {
       }
     }
   }
-  std::stable_sort(patterns->words.begin(), patterns->words.end(),
-                   [](const String& a, const String& b) { return a.size() < b.size(); });
-  size_t w = 0;
+  // The words by length, shortest first and in their order within a length: each length's
+  // words start where those of the shorter ones end (all are shorter than 64).
+  std::array<uint32_t, 65> count{};
+  for (const String& word : patterns->words) ++count[word.size()];
+  uint32_t start = 0;
   for (size_t n = 0; n < patterns->byLength.size(); ++n) {
-    patterns->byLength[n] = static_cast<uint32_t>(w);
-    while (w < patterns->words.size() && patterns->words[w].size() == n) ++w;
+    patterns->byLength[n] = start;
+    start += count[n];
   }
+  std::vector<String> sorted(patterns->words.size());
+  std::array<uint32_t, 65> next = patterns->byLength;
+  for (String& word : patterns->words) sorted[next[word.size()]++] = std::move(word);
+  patterns->words = std::move(sorted);
   patterns_ = std::move(patterns);
 }
 
