@@ -31,8 +31,9 @@ std::string FolderOf(const std::string& sourcePath) {
   return absolute.lexically_normal().parent_path().string();
 }
 
-// The heap a rule file's load takes, reading buffer included, per byte of the file.
-constexpr size_t kHeapPerRuleByte = 4;
+// The heap a rule file's load takes, reading buffer included, per byte of the file: about 2.3
+// for the default style (its bytes, the rules, their texts and steps).
+constexpr size_t kHeapPerRuleByte = 3;
 
 }  // namespace
 

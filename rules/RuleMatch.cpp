@@ -1,6 +1,7 @@
 #include "rules/RuleMatch.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Error.h"
 #include "platform/Unicode.h"
@@ -51,11 +52,18 @@ bool MatchPattern(StringView text, StringView pattern) {
   return false;
 }
 
-tCompiledPattern::tCompiledPattern(StringView pattern) {
+tCompiledPattern::tCompiledPattern(StringView pattern, std::pmr::memory_resource* arena) {
   const size_t m = pattern.size();
   if (m == 0) return;
-  steps_.resize(m);
+  // Room for a step per character: an escape takes two characters for one step.
+  if (arena) {
+    steps_ = static_cast<Step*>(arena->allocate(m * sizeof(Step), alignof(Step)));
+  } else {
+    steps_ = new Step[m];
+    owned_ = true;
+  }
   size_t n = 0;  // the steps written
+  size_t fixedTail = 0;  // the steps up to the last one that is not Char, Exact or Any
   for (size_t p = 0; p < m; ++p) {
     const char16_t c = pattern[p];
     Step& step = steps_[n++];
@@ -63,6 +71,7 @@ tCompiledPattern::tCompiledPattern(StringView pattern) {
     if (c == u'*') {
       step.op = p == m - 1 ? Op::FinalStar : Op::Star;
       innerStars_ += p != m - 1;
+      fixedTail = n;
     } else if (c == u'?') {
       step.op = Op::Any;
     } else if (c != u'\\') {
@@ -70,50 +79,91 @@ tCompiledPattern::tCompiledPattern(StringView pattern) {
       step.c = c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c);
     } else if (p == m - 1) {
       step.op = Op::Missing;
+      fixedTail = n;
       break;
     } else if (!IsEscapable(pattern[p + 1])) {
       step.op = Op::BadEscape;
+      fixedTail = n;
       break;
     } else {
       step.op = Op::Exact;
       step.c = pattern[++p];
     }
   }
-  steps_.resize(n);
-  fixedTail_ = steps_.size();
-  while (fixedTail_ > 0) {
-    const Op op = steps_[fixedTail_ - 1].op;
-    if (op != Op::Char && op != Op::Exact && op != Op::Any) break;
-    --fixedTail_;
-  }
-  if (steps_.size() == 1 && steps_[0].op == Op::FinalStar) {
+  size_ = static_cast<uint32_t>(n);
+  fixedTail_ = static_cast<uint32_t>(fixedTail);
+  if (size_ == 1 && steps_[0].op == Op::FinalStar) {
     shape_ = Shape::Always;
-  } else if (!steps_.empty() && fixedTail_ == 0) {
+  } else if (size_ != 0 && fixedTail_ == 0) {
     shape_ = Shape::Fixed;
-  } else if (!steps_.empty() && steps_[0].op == Op::Char) {
+  } else if (size_ != 0 && steps_[0].op == Op::Char) {
     lead_ = steps_[0].c;
     hasLead_ = true;
   }
 }
 
+// A copy of a pattern that holds its steps holds a copy of them; one of a pattern whose steps
+// are an arena's shares them.
+tCompiledPattern::tCompiledPattern(const tCompiledPattern& other)
+    : steps_(other.steps_),
+      size_(other.size_),
+      fixedTail_(other.fixedTail_),
+      innerStars_(other.innerStars_),
+      shape_(other.shape_),
+      owned_(other.owned_),
+      lead_(other.lead_),
+      hasLead_(other.hasLead_) {
+  if (owned_) {
+    steps_ = new Step[size_ == 0 ? 1 : size_];
+    std::copy(other.steps_, other.steps_ + size_, steps_);
+  }
+}
+
+tCompiledPattern::tCompiledPattern(tCompiledPattern&& other) noexcept { Swap(other); }
+
+tCompiledPattern& tCompiledPattern::operator=(const tCompiledPattern& other) {
+  if (this != &other) {
+    tCompiledPattern copy(other);
+    Swap(copy);
+  }
+  return *this;
+}
+
+tCompiledPattern& tCompiledPattern::operator=(tCompiledPattern&& other) noexcept {
+  tCompiledPattern taken(std::move(other));
+  Swap(taken);
+  return *this;
+}
+
+void tCompiledPattern::Swap(tCompiledPattern& other) noexcept {
+  std::swap(steps_, other.steps_);
+  std::swap(size_, other.size_);
+  std::swap(fixedTail_, other.fixedTail_);
+  std::swap(innerStars_, other.innerStars_);
+  std::swap(shape_, other.shape_);
+  std::swap(owned_, other.owned_);
+  std::swap(lead_, other.lead_);
+  std::swap(hasLead_, other.hasLead_);
+}
+
 bool tCompiledPattern::MatchGeneral(StringView text) const {
-  if (steps_.empty()) return false;
+  if (size_ == 0) return false;
   if (innerStars_ < 2) return MatchFrom(text, 0, nullptr);
-  tFailedUpTo failed(steps_.size(), 0);
+  tFailedUpTo failed(size_, 0);
   return MatchFrom(text, 0, &failed);
 }
 
 bool tCompiledPattern::IsWord(String& upper) const {
   if (shape_ != Shape::Fixed) return false;
-  for (const Step& step : steps_)
-    if (step.op != Op::Char) return false;
-  upper.resize(steps_.size());
-  for (size_t i = 0; i < steps_.size(); ++i) upper[i] = steps_[i].c;
+  for (size_t i = 0; i < size_; ++i)
+    if (steps_[i].op != Op::Char) return false;
+  upper.resize(size_);
+  for (size_t i = 0; i < size_; ++i) upper[i] = steps_[i].c;
   return true;
 }
 
 bool tCompiledPattern::RestAcceptsEnd(size_t from) const {
-  return from == steps_.size() || (from + 1 == steps_.size() && steps_[from].op == Op::FinalStar);
+  return from == size_ || (from + 1 == size_ && steps_[from].op == Op::FinalStar);
 }
 
 // A search that fails from a star (no run length lets the rest match, and nothing raised) fails
@@ -124,7 +174,7 @@ bool tCompiledPattern::RestAcceptsEnd(size_t from) const {
 bool tCompiledPattern::MatchFrom(StringView text, size_t from, tFailedUpTo* failed) const {
   const size_t n = text.size();
   size_t t = 0;
-  for (size_t i = from; i < steps_.size(); ++i) {
+  for (size_t i = from; i < size_; ++i) {
     const Step& step = steps_[i];
     switch (step.op) {
       case Op::FinalStar:
@@ -132,7 +182,7 @@ bool tCompiledPattern::MatchFrom(StringView text, size_t from, tFailedUpTo* fail
       case Op::Star: {
         if (FixedFrom(i + 1)) {
           // The rest has one length, so only one run length can succeed.
-          const size_t length = steps_.size() - (i + 1);
+          const size_t length = size_ - (i + 1);
           return n - t > length && MatchFixed(text.substr(n - length), i + 1);
         }
         const size_t remaining = n - t;
@@ -204,13 +254,19 @@ tPatternList::tPatternList(StringView value) {
       }
     }
   }
-  std::stable_sort(patterns->words.begin(), patterns->words.end(),
-                   [](const String& a, const String& b) { return a.size() < b.size(); });
-  size_t w = 0;
+  // The words by length, shortest first and in their order within a length: each length's
+  // words start where those of the shorter ones end (all are shorter than 64).
+  std::array<uint32_t, 65> count{};
+  for (const String& word : patterns->words) ++count[word.size()];
+  uint32_t start = 0;
   for (size_t n = 0; n < patterns->byLength.size(); ++n) {
-    patterns->byLength[n] = static_cast<uint32_t>(w);
-    while (w < patterns->words.size() && patterns->words[w].size() == n) ++w;
+    patterns->byLength[n] = start;
+    start += count[n];
   }
+  std::vector<String> sorted(patterns->words.size());
+  std::array<uint32_t, 65> next = patterns->byLength;
+  for (String& word : patterns->words) sorted[next[word.size()]++] = std::move(word);
+  patterns->words = std::move(sorted);
   patterns_ = std::move(patterns);
 }
 

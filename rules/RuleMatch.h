@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "platform/Strings.h"
@@ -29,11 +30,21 @@ bool MatchPattern(StringView text, StringView pattern);
 /// included: building never fails, and Matches raises exactly where MatchPattern would.
 class tCompiledPattern {
  public:
-  explicit tCompiledPattern(StringView pattern);
+  explicit tCompiledPattern(StringView pattern) : tCompiledPattern(pattern, nullptr) {}
+  /// The steps read from pattern are kept in arena, which must outlive the pattern and its
+  /// copies (a rule table keeps its rules' steps in one block); none: the pattern holds them.
+  tCompiledPattern(StringView pattern, std::pmr::memory_resource* arena);
+  tCompiledPattern(const tCompiledPattern& other);
+  tCompiledPattern(tCompiledPattern&& other) noexcept;
+  tCompiledPattern& operator=(const tCompiledPattern& other);
+  tCompiledPattern& operator=(tCompiledPattern&& other) noexcept;
+  ~tCompiledPattern() {
+    if (owned_) delete[] steps_;
+  }
   /// The two common shapes, "*" and a run of characters, are answered here without a call.
   bool Matches(StringView text) const {
     if (shape_ == Shape::Always) return true;
-    if (shape_ == Shape::Fixed) return text.size() == steps_.size() && MatchFixed(text, 0);
+    if (shape_ == Shape::Fixed) return text.size() == size_ && MatchFixed(text, 0);
     // A first ordinary character that the text does not begin with fails the scan at once.
     if (hasLead_ && (text.empty() || UpperOf(text[0]) != lead_)) return false;
     return MatchGeneral(text);
@@ -43,7 +54,7 @@ class tCompiledPattern {
   char16_t Lead() const { return hasLead_ ? lead_ : char16_t(0); }
   /// Whether a match may raise an error: the pattern holds a malformed backslash.
   bool MayFail() const {
-    return !steps_.empty() && (steps_.back().op == Op::Missing || steps_.back().op == Op::BadEscape);
+    return size_ != 0 && (steps_[size_ - 1].op == Op::Missing || steps_[size_ - 1].op == Op::BadEscape);
   }
   /// The upper case the matcher compares ordinary characters in.
   static char16_t UpperOf(char16_t c) { return c < 0x80 ? AsciiUpper(c) : unicode::UpCase(c); }
@@ -85,10 +96,14 @@ class tCompiledPattern {
   /// Matches for the shape General.
   bool MatchGeneral(StringView text) const;
 
-  std::vector<Step> steps_;  // ends at the first faulty backslash: the scan never gets past it
+  void Swap(tCompiledPattern& other) noexcept;
+
+  Step* steps_ = nullptr;  // ends at the first faulty backslash: the scan never gets past it
+  uint32_t size_ = 0;      // the steps
+  uint32_t fixedTail_ = 0;   // steps_[fixedTail_..] hold only Char, Exact and Any
+  uint32_t innerStars_ = 0;  // the Star steps (a final "*" is not one)
   Shape shape_ = Shape::General;
-  size_t fixedTail_ = 0;  // steps_[fixedTail_..] hold only Char, Exact and Any
-  size_t innerStars_ = 0;  // the Star steps (a final "*" is not one)
+  bool owned_ = false;     // steps_ is the pattern's own block, not an arena's
   char16_t lead_ = 0;      // a General pattern's first step when it is an ordinary character,
   bool hasLead_ = false;   // which the text's first character must match
 };

@@ -51,11 +51,13 @@ void tTypeRules::MergeWords() {
   }
 }
 
-void tTableRule::FailParm() const { throw TalvexError(parmError_); }
+void tTableRule::FailParm() const { throw TalvexError(String(parmError_)); }
 
 void tTableSection::Index() const {
   std::lock_guard<std::mutex> lock(indexing_);
   if (indexed_.load(std::memory_order_relaxed)) return;
+  byType_ = std::make_unique<std::array<tTypeRules, kRuleTypeSlots>>();
+  std::array<tTypeRules, kRuleTypeSlots>& byType = *byType_;
   // Room for each type's rules first, so that the lists grow only once.
   std::array<size_t, kRuleTypeSlots> counts{};
   for (const tTableSection* from : order_)
@@ -64,16 +66,16 @@ void tTableSection::Index() const {
       if (type < kRuleTypeSlots) ++counts[static_cast<size_t>(type)];
     }
   for (size_t type = 0; type < kRuleTypeSlots; ++type)
-    if (counts[type] > 0) byType_[type].all.reserve(counts[type]);
+    if (counts[type] > 0) byType[type].all.reserve(counts[type]);
   String upper;
   int position = 0;
   for (const tTableSection* from : order_)
     for (const tTableRule& rule : from->rules_) {
       const int type = rule.GetRuleType() & 0xFF;
       ++position;
-      if (type < kRuleTypeSlots) byType_[static_cast<size_t>(type)].Add(rule, position, upper);
+      if (type < kRuleTypeSlots) byType[static_cast<size_t>(type)].Add(rule, position, upper);
     }
-  for (tTypeRules& rules : byType_) rules.MergeWords();
+  for (tTypeRules& rules : byType) rules.MergeWords();
   indexed_.store(true, std::memory_order_release);
 }
 
@@ -121,7 +123,11 @@ String ConditionsText(const tBeautifierRule& rule) {
 }  // namespace
 
 tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) {
-  tRuleTableBuilder builder;
+  tRuleTableBuilder builder(*this);
+  // A rule without a value condition refers to the table's one empty list.
+  const auto keep = [&builder](const tPatternList& list) {
+    return list.Empty() && !list.Negated() ? nullptr : builder.KeepList(list);
+  };
   const tBeautifierRuleBlockArray& sections = *ruleSet.RuleBlocks;
   for (int s = 0; s < sections.SectionCount(); ++s) {
     const tBeautifierRuleBlock& section = sections.GetSection(s);
@@ -141,30 +147,27 @@ tRuleTable::tRuleTable(const tBeautifierFile& ruleSet) {
       const tBeautifierRule& rule = rules.GetRule(i);
       String parmError;
       const int parm = ValueOrError([&] { return rule.GetParm(); }, parmError);
-      tTableRule& copy =
-          builder.AddRule(rule.GetRuleType(), rule.GetRuleValue(), rule.GetAction(), parm, rule.GetStop(),
-                          rule.GetSectionName(), rule.RuleAction->GetValue(), rule.RuleActionParm->GetValue(),
-                          std::move(parmError));
+      tTableRule& copy = builder.AddRule(
+          rule.GetRuleType(), builder.KeepText(rule.GetRuleValue()), rule.GetAction(), parm, rule.GetStop(),
+          builder.KeepText(rule.GetSectionName()), builder.KeepText(rule.RuleAction->GetValue()),
+          builder.KeepText(rule.RuleActionParm->GetValue()), builder.KeepText(parmError));
       copy.sourceLine_ = rule.SourceLine();
+      const String text = ConditionsText(rule);
       builder.SetConditions({.PreviousType = rule.PreviousTypeWanted(),
                              .NextType = rule.NextTypeWanted(),
-                             .PreviousValues = rule.PreviousValues(),
-                             .NextValues = rule.NextValues(),
+                             .PreviousValues = keep(rule.PreviousValues()),
+                             .NextValues = keep(rule.NextValues()),
                              .LinePosition = rule.GetLinePosition(),
                              .SameLine = rule.GetSameLine(),
                              .DispatchAgain = rule.GetDispatchAgain(),
                              .BeforeComments = rule.GetBeforeComments(),
-                             .Text = ConditionsText(rule)});
+                             .Text = builder.KeepText(text)});
     }
   }
   builder.SetCapitalisation(ruleSet.Capitalisation->GetLines());
   if (!ruleSet.Modified()) builder.SetFileName(ruleSet.FileName());
   builder.SetSecondEdition(ruleSet.SecondEdition());
-  std::unique_ptr<tRuleTable> built = builder.Finish();
-  sections_ = std::move(built->sections_);
-  capitalisation_ = std::move(built->capitalisation_);
-  fileName_ = std::move(built->fileName_);
-  secondEdition_ = built->secondEdition_;
+  builder.Finish();
 }
 
 tRuleTable::~tRuleTable() = default;
@@ -175,7 +178,9 @@ const tTableSection* tRuleTable::FindSection(StringView name) const {
   return nullptr;
 }
 
-tRuleTableBuilder::tRuleTableBuilder() : table_(new tRuleTable()) {}
+tRuleTableBuilder::tRuleTableBuilder() : owned_(new tRuleTable()), table_(owned_.get()) {}
+
+tRuleTableBuilder::tRuleTableBuilder(tRuleTable& table) : table_(&table) {}
 
 tTableSection& tRuleTableBuilder::AddSection(String name, int unitIndent, String indentError) {
   auto section = std::make_unique<tTableSection>();
@@ -186,21 +191,36 @@ tTableSection& tRuleTableBuilder::AddSection(String name, int unitIndent, String
   return *table_->sections_.back();
 }
 
-tTableRule& tRuleTableBuilder::AddRule(int type, String value, int action, int parm, bool stop, String sectionName,
-                                       String actionText, String parmText, String parmError) {
+void tRuleTableBuilder::NewTextBlock(size_t size) {
+  constexpr size_t kBlock = 4096;  // characters
+  textLeft_ = std::max(size, kBlock);
+  textNext_ = static_cast<char16_t*>(table_->arena_.allocate(textLeft_ * sizeof(char16_t), alignof(char16_t)));
+}
+
+const tPatternList* tRuleTableBuilder::KeepList(tPatternList list) {
+  return &table_->lists_.emplace_back(std::move(list));
+}
+
+tTableRule& tRuleTableBuilder::AddRule(int type, StringView value, int action, int parm, bool stop,
+                                       StringView sectionName, StringView actionText, StringView parmText,
+                                       StringView parmError) {
   tTableRule& rule = table_->sections_.back()->rules_.emplace_back();
   rule.type_ = type;
-  rule.pattern_ = tCompiledPattern(value);
-  rule.value_ = std::move(value);
+  rule.value_ = value;
+  rule.pattern_ = tCompiledPattern(value, &table_->arena_);
   rule.action_ = action;
   rule.parm_ = parm;
   rule.stop_ = stop;
-  rule.sectionName_ = std::move(sectionName);
-  rule.actionText_ = std::move(actionText);
-  rule.parmText_ = std::move(parmText);
-  rule.parmError_ = std::move(parmError);
+  rule.sectionName_ = sectionName;
+  rule.actionText_ = actionText;
+  rule.parmText_ = parmText;
+  rule.parmError_ = parmError;
+  rule.previousValues_ = &table_->noValues_;
+  rule.nextValues_ = &table_->noValues_;
   return rule;
 }
+
+void tRuleTableBuilder::SetTargetItem(int item) { table_->sections_.back()->rules_.back().targetItem_ = item; }
 
 void tRuleTableBuilder::SetRuleTypes(uint16_t types) { table_->sections_.back()->ruleTypes_ = types; }
 
@@ -216,18 +236,18 @@ void tRuleTableBuilder::SetFileName(String fileName) { table_->fileName_ = std::
 
 void tRuleTableBuilder::SetSourceLine(int line) { table_->sections_.back()->rules_.back().sourceLine_ = line; }
 
-void tRuleTableBuilder::SetConditions(tRuleConditions conditions) {
+void tRuleTableBuilder::SetConditions(const tRuleConditions& conditions) {
   tTableRule& rule = table_->sections_.back()->rules_.back();
   rule.hasConditions_ = conditions.Any();
   rule.previousType_ = conditions.PreviousType;
   rule.nextType_ = conditions.NextType;
-  rule.previousValues_ = std::move(conditions.PreviousValues);
-  rule.nextValues_ = std::move(conditions.NextValues);
+  rule.previousValues_ = conditions.PreviousValues ? conditions.PreviousValues : &table_->noValues_;
+  rule.nextValues_ = conditions.NextValues ? conditions.NextValues : &table_->noValues_;
   rule.linePosition_ = conditions.LinePosition;
   rule.sameLine_ = conditions.SameLine;
   rule.dispatchAgain_ = conditions.DispatchAgain;
   rule.beforeComments_ = conditions.BeforeComments;
-  rule.conditionsText_ = rule.hasConditions_ ? std::move(conditions.Text) : String();
+  rule.conditionsText_ = rule.hasConditions_ ? conditions.Text : StringView();
 }
 
 void tRuleTableBuilder::SetSecondEdition(bool secondEdition) { table_->secondEdition_ = secondEdition; }
@@ -235,9 +255,12 @@ void tRuleTableBuilder::SetSecondEdition(bool secondEdition) { table_->secondEdi
 std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
   if (table_->sections_.empty()) AddSection(u"Global", 2);
   const tTableSection& global = *table_->sections_.front();
-  // Most rules name no section: the section an empty name finds is looked for once.
+  // Most rules name no section: the section an empty name finds is looked for once, and so is
+  // the one that each item's name finds.
   const tTableSection* emptyNameTarget = table_->FindSection(StringView());
   auto& sections = table_->sections_;
+  std::vector<const tTableSection*> itemTargets(sections.size(), nullptr);
+  std::vector<char> itemTargetFound(sections.size(), 0);
   std::vector<uint16_t> ownTypes;
   ownTypes.reserve(sections.size());
   for (auto& section : sections) {
@@ -248,7 +271,17 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
     }
     for (size_t i = 0; i < section->rules_.size(); ++i) {
       tTableRule& rule = section->rules_[i];
-      rule.target_ = rule.sectionName_.empty() ? emptyNameTarget : table_->FindSection(rule.sectionName_);
+      if (rule.targetItem_ >= 0 && static_cast<size_t>(rule.targetItem_) < sections.size()) {
+        const auto item = static_cast<size_t>(rule.targetItem_);
+        rule.sectionName_ = sections[item]->name_;
+        if (!itemTargetFound[item]) {
+          itemTargets[item] = table_->FindSection(rule.sectionName_);
+          itemTargetFound[item] = 1;
+        }
+        rule.target_ = rule.sectionName_.empty() ? emptyNameTarget : itemTargets[item];
+      } else {
+        rule.target_ = rule.sectionName_.empty() ? emptyNameTarget : table_->FindSection(rule.sectionName_);
+      }
       rule.section_ = section.get();
       rule.position_ = static_cast<int>(i) + 1;
     }
@@ -284,7 +317,7 @@ std::unique_ptr<tRuleTable> tRuleTableBuilder::Finish() {
       section.order_.push_back(sections[from].get());
     }
   }
-  return std::move(table_);
+  return std::move(owned_);
 }
 
 void tWordKey::Make(StringView text) {

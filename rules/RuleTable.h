@@ -14,9 +14,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -110,33 +113,35 @@ inline constexpr int kRuleTypeSlots = 16;
 
 /// A rule's second-edition fields as the driver reads them: neighbour types, line position and
 /// same line as ordinals (0 when unset, -1 for a text that names no enumerator), the value
-/// conditions compiled, and the two flags.
+/// conditions compiled, and the two flags. The value lists and the text are the table's own
+/// (tRuleTableBuilder::KeepList and KeepText), which the rules that write the same ones share.
 struct tRuleConditions {
   int PreviousType = 0;
   int NextType = 0;
-  tPatternList PreviousValues;
-  tPatternList NextValues;
+  const tPatternList* PreviousValues = nullptr;  ///< none: no condition
+  const tPatternList* NextValues = nullptr;      ///< none: no condition
   int LinePosition = 0;
   int SameLine = 0;
   bool DispatchAgain = false;
   bool BeforeComments = false;
   /// For traces: ", if NAME = VALUE; NAME = VALUE" of the conditions set (tTableRule::
   /// ConditionsText); the builder drops it for a rule without a condition.
-  String Text;
+  StringView Text;
 
   /// Whether any condition is set (tBeautifierRule::HasConditions).
   bool Any() const {
-    return PreviousType != 0 || NextType != 0 || !PreviousValues.Empty() || !NextValues.Empty() || LinePosition != 0 ||
-           SameLine != 0;
+    return PreviousType != 0 || NextType != 0 || (PreviousValues && !PreviousValues->Empty()) ||
+           (NextValues && !NextValues->Empty()) || LinePosition != 0 || SameLine != 0;
   }
 };
 
-/// One rule as the driver reads it.
+/// One rule as the driver reads it. Its texts and value lists are held by the table, once for
+/// the rules that share them (the action names, the sections' names, the conditions).
 class tTableRule {
  public:
   /// The ordinal of the token type; -1 when the rule's text names no type.
   int GetRuleType() const { return type_; }
-  const String& GetRuleValue() const { return value_; }
+  StringView GetRuleValue() const { return value_; }
   /// The ordinal of the action; -1 when the rule's text names no action.
   int GetAction() const { return action_; }
   /// Throws the rule set's conversion error for a parm that is no integer.
@@ -146,29 +151,29 @@ class tTableRule {
   }
   bool GetStop() const { return stop_; }
   /// The name of the referenced section; empty when the reference is unset.
-  const String& GetSectionName() const { return sectionName_; }
+  StringView GetSectionName() const { return sectionName_; }
   /// The section that the section stack finds by that name; none when none has it.
   const tTableSection* Target() const { return target_; }
   /// Throws the matcher's error when the match reaches a malformed backslash.
   bool Matches(StringView text) const { return pattern_.Matches(text); }
   const tCompiledPattern& Pattern() const { return pattern_; }
   /// The action and the parm as the rule file writes them (for traces).
-  const String& ActionText() const { return actionText_; }
-  const String& ParmText() const { return parmText_; }
+  StringView ActionText() const { return actionText_; }
+  StringView ParmText() const { return parmText_; }
 
   /// The second edition's conditions and flags, as tBeautifierRule answers them.
   bool HasConditions() const { return hasConditions_; }
   int PreviousTypeWanted() const { return previousType_; }
   int NextTypeWanted() const { return nextType_; }
-  const tPatternList& PreviousValues() const { return previousValues_; }
-  const tPatternList& NextValues() const { return nextValues_; }
+  const tPatternList& PreviousValues() const { return *previousValues_; }
+  const tPatternList& NextValues() const { return *nextValues_; }
   int GetLinePosition() const { return linePosition_; }
   int GetSameLine() const { return sameLine_; }
   bool GetDispatchAgain() const { return dispatchAgain_; }
   bool GetBeforeComments() const { return beforeComments_; }
   /// The conditions that are set, as the rule file writes them (for traces): ", if NAME =
   /// VALUE; NAME = VALUE"; empty for a rule without conditions.
-  const String& ConditionsText() const { return conditionsText_; }
+  StringView ConditionsText() const { return conditionsText_; }
   /// The line (from 0) of the rule's "Object Item" header in its rule file; -1 when unknown.
   int SourceLine() const { return sourceLine_; }
   /// The section the rule is written in and its position there, from 1: where traces and errors
@@ -184,27 +189,29 @@ class tTableRule {
   int type_ = -1;
   int action_ = -1;
   int parm_ = 0;
-  bool stop_ = false;
-  String value_;
-  tCompiledPattern pattern_{StringView()};
-  String sectionName_;
-  const tTableSection* target_ = nullptr;
-  String actionText_;
-  String parmText_;
-  String parmError_;  // not empty: GetParm throws it
-  bool hasConditions_ = false;
   int previousType_ = 0;
   int nextType_ = 0;
-  tPatternList previousValues_;
-  tPatternList nextValues_;
   int linePosition_ = 0;
   int sameLine_ = 0;
+  int sourceLine_ = -1;
+  int position_ = 0;
+  int targetItem_ = -1;  // the item the reference names, when the builder was given it
+  bool stop_ = false;
+  bool hasConditions_ = false;
   bool dispatchAgain_ = false;
   bool beforeComments_ = false;
-  String conditionsText_;
-  int sourceLine_ = -1;
+  // What a run reads of every rule it tries comes first; the texts, for traces, last.
+  tCompiledPattern pattern_{StringView()};
+  const tPatternList* previousValues_ = nullptr;
+  const tPatternList* nextValues_ = nullptr;
+  const tTableSection* target_ = nullptr;
   const tTableSection* section_ = nullptr;
-  int position_ = 0;
+  StringView value_;
+  StringView sectionName_;
+  StringView actionText_;
+  StringView parmText_;
+  StringView parmError_;  // not empty: GetParm throws it
+  StringView conditionsText_;
 };
 
 /// One section as the driver reads it: its name, unit indent and rules by token type. The rules
@@ -225,7 +232,7 @@ class tTableSection {
   /// works out its lists for every type (see Index).
   const tTypeRules& ByType(int type) const {
     if (!indexed_.load(std::memory_order_acquire)) Index();
-    return byType_[static_cast<size_t>(type)];
+    return (*byType_)[static_cast<size_t>(type)];
   }
   /// The section's own rules.
   int RuleCount() const { return static_cast<int>(rules_.size()); }
@@ -251,7 +258,8 @@ class tTableSection {
   /// of a large style's sections. Safe from several threads at once.
   void Index() const;
   std::vector<const tTableSection*> order_;  // the sections of the effective list, in order
-  mutable std::array<tTypeRules, kRuleTypeSlots> byType_;
+  /// Made by Index: a section no run asks for takes no room for them.
+  mutable std::unique_ptr<std::array<tTypeRules, kRuleTypeSlots>> byType_;
   mutable std::atomic<bool> indexed_{false};
   mutable std::mutex indexing_;
 };
@@ -281,6 +289,12 @@ class tRuleTable {
   friend class tRuleTableBuilder;
   tRuleTable() = default;
 
+  /// The rules' texts and their patterns' steps, in a few large blocks. Declared first, so that
+  /// it goes last.
+  static constexpr size_t kArenaBlock = 16 * 1024;
+  std::pmr::monotonic_buffer_resource arena_{kArenaBlock};
+  std::deque<tPatternList> lists_;  // the rules' value conditions, each list once
+  tPatternList noValues_;           // the condition of the rules that set none
   std::vector<std::unique_ptr<tTableSection>> sections_;  // at least one: the global section
   StringList capitalisation_;
   bool secondEdition_ = false;
@@ -291,10 +305,22 @@ class tRuleTable {
 class tRuleTableBuilder {
  public:
   tRuleTableBuilder();
+  /// Fills table, which must be empty, in place; Finish then answers none.
+  explicit tRuleTableBuilder(tRuleTable& table);
   tTableSection& AddSection(String name, int unitIndent, String indentError = {});
-  /// A rule of the section added last.
-  tTableRule& AddRule(int type, String value, int action, int parm, bool stop, String sectionName,
-                      String actionText, String parmText, String parmError = {});
+  /// A rule of the section added last. The texts are kept as given: each must be the table's
+  /// own (KeepText, KeepAscii) or last as long as the program (an action's name).
+  tTableRule& AddRule(int type, StringView value, int action, int parm, bool stop, StringView sectionName,
+                      StringView actionText, StringView parmText, StringView parmError = {});
+  /// The rule added last refers to the section of this item, which may come later: its section
+  /// name is that section's and its target the section that name finds, once all are added.
+  void SetTargetItem(int item);
+  /// A copy of text that lasts as long as the table.
+  StringView KeepText(StringView text) { return Keep(text); }
+  /// The same for an ASCII text, widened.
+  StringView KeepAscii(std::string_view text) { return Keep(text); }
+  /// A value list that lasts as long as the table, for SetConditions.
+  const tPatternList* KeepList(tPatternList list);
   void SetRuleTypes(uint16_t types);
   /// The item (section index) whose rules the section added last includes; -1 for none.
   void SetInclude(int item);
@@ -308,14 +334,29 @@ class tRuleTableBuilder {
   /// The source line of the rule added last; see tTableRule::SourceLine.
   void SetSourceLine(int line);
   /// The second edition's fields of the rule added last.
-  void SetConditions(tRuleConditions conditions);
+  void SetConditions(const tRuleConditions& conditions);
   /// Whether the rule set asks for the second edition's spacing; see tRuleTable::SecondEdition.
   void SetSecondEdition(bool secondEdition);
   /// The table, indexed; the builder is spent.
   std::unique_ptr<tRuleTable> Finish();
 
  private:
-  std::unique_ptr<tRuleTable> table_;
+  template <typename Text>
+  StringView Keep(Text text) {
+    if (text.size() > textLeft_) NewTextBlock(text.size());
+    char16_t* kept = textNext_;
+    for (size_t i = 0; i < text.size(); ++i) kept[i] = static_cast<char16_t>(text[i]);
+    textNext_ += text.size();
+    textLeft_ -= text.size();
+    return StringView(kept, text.size());
+  }
+  /// Room for at least `size` more characters of kept texts.
+  void NewTextBlock(size_t size);
+
+  std::unique_ptr<tRuleTable> owned_;  // the table made by the builder; none when given one
+  tRuleTable* table_;
+  char16_t* textNext_ = nullptr;  // the room for kept texts in the table's arena
+  size_t textLeft_ = 0;
 };
 
 /// Walks, in section order, the rules of one type that a text may match: all of them, or, when

@@ -34,10 +34,13 @@ class tLines {
   /// How many lines Next has answered: the line it answered last is LinesRead() - 1, from 0.
   int LinesRead() const { return read_; }
 
-  std::string_view Next() {
+  std::string_view Next() { return NextFrom(0); }
+
+  /// Next, for a line whose first `from` bytes are known to be printable ASCII.
+  std::string_view NextFrom(size_t from) {
     if (rest_.empty()) throw tGiveUp();
     ++read_;
-    size_t end = 0;
+    size_t end = from;
 #if defined(__SSE2__)
     // Sixteen bytes at a time while they are all printable ASCII: compared as signed bytes, one
     // comparison finds both the control characters and the bytes beyond ASCII.
@@ -81,18 +84,20 @@ class tLines {
   /// The value of the next line, which must start with `head`: the indentation, the name and " =".
   template <size_t N>
   std::string_view ValueAfter(const char (&head)[N]) {
-    const std::string_view line = Next();
+    // The head, printable ASCII, is compared before the line's end is looked for after it.
     constexpr size_t n = N - 1;
-    if (line.size() < n || std::memcmp(line.data(), head, n) != 0) throw tGiveUp();
-    return Trimmed(line.substr(n));
+    if (rest_.size() < n || std::memcmp(rest_.data(), head, n) != 0) throw tGiveUp();
+    return Trimmed(NextFrom(n).substr(n));
   }
 
   /// The line without its indentation of exactly `indent` spaces.
   static std::string_view Body(std::string_view line, int indent) {
+    static constexpr std::string_view kSpaces = "                ";
     const auto n = static_cast<size_t>(indent);
     if (line.size() <= n || line[n] == ' ') throw tGiveUp();
-    for (size_t i = 0; i < n; ++i)
-      if (line[i] != ' ') throw tGiveUp();
+    if (n <= kSpaces.size() ? line.substr(0, n) != kSpaces.substr(0, n)
+                            : line.find_first_not_of(' ') != n)
+      throw tGiveUp();
     return line.substr(n);
   }
 
@@ -174,14 +179,53 @@ constexpr auto kActionIdentifiers = Identifiers(kRuleActionTypeNames);
 constexpr auto kLinePositionIdentifiers = Identifiers(kLinePositionNames);
 constexpr auto kSameLineIdentifiers = Identifiers(kSameLineNames);
 
+// The slot of a key in an index of 2^bits slots.
+constexpr size_t Slot(uint64_t key, int bits) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits)); }
+
+// The identifiers of an enumeration by their keys: open addressing in a table at most a quarter
+// full, each slot the ordinal plus one of the first identifier with that key, or 0 when free.
 template <size_t N>
-int Ordinal(std::string_view text, const tIdentifiers<N>& identifiers) {
-  const uint64_t key = Key(text);  // the length included
-  for (size_t i = 0; i < N; ++i)
-    if (identifiers.Keys[i] == key && std::memcmp(text.data(), identifiers.Ascii[i].data(), text.size()) == 0)
-      return static_cast<int>(i);
-  throw tGiveUp();
+struct tKeyIndex {
+  static constexpr int kBits = std::bit_width(4 * N - 1);
+  std::array<uint8_t, size_t{1} << kBits> Slots{};
+};
+
+template <size_t N>
+constexpr tKeyIndex<N> KeyIndex(const tIdentifiers<N>& identifiers) {
+  static_assert(N < 255, "an ordinal and one must fit a slot");
+  tKeyIndex<N> index{};
+  constexpr size_t mask = (size_t{1} << tKeyIndex<N>::kBits) - 1;
+  for (size_t i = 0; i < N; ++i) {
+    size_t slot = Slot(identifiers.Keys[i], tKeyIndex<N>::kBits);
+    while (index.Slots[slot] != 0 && identifiers.Keys[index.Slots[slot] - 1u] != identifiers.Keys[i])
+      slot = (slot + 1) & mask;
+    if (index.Slots[slot] == 0) index.Slots[slot] = static_cast<uint8_t>(i + 1);
+  }
+  return index;
 }
+
+// The ordinal of the identifier that text spells. Identifiers that share a key follow the first
+// one with it in their enumeration's order.
+template <size_t N>
+int Ordinal(std::string_view text, const tIdentifiers<N>& identifiers, const tKeyIndex<N>& index) {
+  if (text.size() > tIdentifiers<N>::kLongest) throw tGiveUp();
+  const uint64_t key = Key(text);  // the length included
+  constexpr size_t mask = (size_t{1} << tKeyIndex<N>::kBits) - 1;
+  for (size_t slot = Slot(key, tKeyIndex<N>::kBits);; slot = (slot + 1) & mask) {
+    const size_t first = index.Slots[slot];
+    if (first == 0) throw tGiveUp();
+    if (identifiers.Keys[first - 1] != key) continue;
+    for (size_t i = first - 1; i < N; ++i)
+      if (identifiers.Keys[i] == key && std::memcmp(text.data(), identifiers.Ascii[i].data(), text.size()) == 0)
+        return static_cast<int>(i);
+    throw tGiveUp();
+  }
+}
+
+constexpr auto kTypeIndex = KeyIndex(kTypeIdentifiers);
+constexpr auto kActionIndex = KeyIndex(kActionIdentifiers);
+constexpr auto kLinePositionIndex = KeyIndex(kLinePositionIdentifiers);
+constexpr auto kSameLineIndex = KeyIndex(kSameLineIdentifiers);
 
 // Whether every backslash of a rule value is followed by "\", "*" or "?" (RuleValueEscapeProblems
 // finds nothing).
@@ -279,18 +323,11 @@ struct tRuleText {
   int SameLine;
   bool DispatchAgain;
   bool BeforeComments;
-  const tPatternList* PreviousValues;
+  const tPatternList* PreviousValues;  // none for no condition
   const tPatternList* NextValues;
-  const String* ConditionsText;
+  StringView ConditionsText;
 };
 
-struct tSectionText {
-  std::string_view Name;
-  int UnitIndent;
-  int Include = -1;  // the section whose rules come first ("Include Section"); -1 for none
-  int Then = -1;     // the section whose rules come last ("Then Section"); -1 for none
-  std::vector<tRuleText> Rules;
-};
 
 // "Item( n )": a reference to section n, as the writer gives it.
 int SectionReference(std::string_view reference) {
@@ -302,10 +339,10 @@ int SectionReference(std::string_view reference) {
 
 tRuleText ReadRule(tLines& lines) {
   tRuleText rule{};
-  rule.Type = Ordinal(lines.ValueAfter("          Rule Type ="), kTypeIdentifiers);
+  rule.Type = Ordinal(lines.ValueAfter("          Rule Type ="), kTypeIdentifiers, kTypeIndex);
   rule.Value = lines.ValueAfter("          Rule Value =");
   if (!EscapesWell(rule.Value)) throw tGiveUp();
-  rule.Action = Ordinal(lines.ValueAfter("          Rule Action ="), kActionIdentifiers);
+  rule.Action = Ordinal(lines.ValueAfter("          Rule Action ="), kActionIdentifiers, kActionIndex);
   rule.ParmText = lines.ValueAfter("          Rule Action Parm =");
   rule.Parm = Integer(rule.ParmText);
   rule.Stop = Boolean(lines.ValueAfter("          Stop if successful ="));
@@ -322,8 +359,9 @@ void ReadRuleEnd(tLines& lines, tRuleText& rule, tOptionalText& optional) {
     if (line == "        End Object") break;
     const std::string_view body = tLines::Body(line, 10);
     size_t field = next;
-    while (field < kOptionalFieldCount && !(body.starts_with(kOptionalFieldNames[field]) &&
-                                            body.substr(kOptionalFieldNames[field].size()).starts_with(" =")))
+    while (field < kOptionalFieldCount &&
+           !(body.front() == kOptionalFieldNames[field].front() && body.starts_with(kOptionalFieldNames[field]) &&
+             body.substr(kOptionalFieldNames[field].size()).starts_with(" =")))
       ++field;
     if (field == kOptionalFieldCount) throw tGiveUp();
     const std::string_view value = tLines::ValueOf(line, 10, kOptionalFieldNames[field]);
@@ -342,16 +380,16 @@ void ReadRuleEnd(tLines& lines, tRuleText& rule, tOptionalText& optional) {
 // is never written).
 int NeighbourType(std::string_view text) {
   if (text.empty()) return 0;
-  const int type = Ordinal(text, kTypeIdentifiers);
+  const int type = Ordinal(text, kTypeIdentifiers, kTypeIndex);
   if (!IsTextTokenType(type)) throw tGiveUp();
   return type;
 }
 
 // A line position or a same-line condition as the writer sets it (never the first enumerator).
 template <size_t N>
-int SetOrdinal(std::string_view text, const tIdentifiers<N>& names) {
+int SetOrdinal(std::string_view text, const tIdentifiers<N>& names, const tKeyIndex<N>& index) {
   if (text.empty()) return 0;
-  const int ordinal = Ordinal(text, names);
+  const int ordinal = Ordinal(text, names, index);
   if (ordinal == 0) throw tGiveUp();
   return ordinal;
 }
@@ -363,31 +401,69 @@ bool SetFlag(std::string_view text) {
   return true;
 }
 
+// The hash of a short text from its length and its first and last eight bytes: the value lists
+// of a style differ there, and equal hashes are told apart by comparing the texts.
+struct tShortTextHash {
+  size_t operator()(std::string_view text) const {
+    const size_t n = text.size();
+    uint64_t first = 0, last = 0;
+    if (n >= 8) {
+      std::memcpy(&first, text.data(), 8);
+      std::memcpy(&last, text.data() + n - 8, 8);
+    } else {
+      std::memcpy(&first, text.data(), n);
+    }
+    uint64_t h = (first ^ (last * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
+    return static_cast<size_t>(h ^ (h >> 33));
+  }
+};
+
+// The conditions of a rule that its trace text is made of: each is one text, as the value lists
+// are kept one for each text.
+struct tConditionKey {
+  int PreviousType, NextType, LinePosition, SameLine;
+  const tPatternList* PreviousValues;
+  const tPatternList* NextValues;
+  bool operator==(const tConditionKey&) const = default;
+};
+struct tConditionKeyHash {
+  size_t operator()(const tConditionKey& key) const {
+    uint64_t h = static_cast<uint64_t>(key.PreviousType) | static_cast<uint64_t>(key.NextType) << 16 |
+                 static_cast<uint64_t>(key.LinePosition) << 32 | static_cast<uint64_t>(key.SameLine) << 48;
+    h ^= reinterpret_cast<uintptr_t>(key.PreviousValues) * 0x9E3779B97F4A7C15ull;
+    h ^= reinterpret_cast<uintptr_t>(key.NextValues) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h ^ (h >> 31));
+  }
+};
+
 // The conditions of a file by their text, each worked out once: a style's rules write a few
-// value lists ("not : , = := ( . [ ^") and a few sets of conditions many times over. The table's
-// rules share the compiled lists.
+// value lists ("not : , = := ( . [ ^") and a few sets of conditions many times over. The table
+// holds each list and each trace text once, and the rules share them.
 class tConditionCache {
  public:
-  /// The list that text stands for; gives up when a pattern escapes badly (the full load checks
-  /// each one).
-  const tPatternList& Of(std::string_view text) {
-    if (text.empty()) return none_;
-    const auto [known, fresh] = lists_.try_emplace(text);
+  explicit tConditionCache(tRuleTableBuilder& builder) : builder_(builder) {}
+
+  /// The list that text stands for; none for an empty text. Gives up when a pattern escapes
+  /// badly (the full load checks each one).
+  const tPatternList* Of(std::string_view text) {
+    if (text.empty()) return nullptr;
+    const auto [known, fresh] = lists_.try_emplace(text, nullptr);
     if (fresh) {
       const String wide = Widen(text);
       bool negated = false;
       for (StringView pattern : tPatternList::Alternatives(wide, negated))
         if (!EscapesWell(pattern)) throw tGiveUp();
-      known->second = tPatternList(wide);
+      known->second = builder_.KeepList(tPatternList(wide));
     }
     return known->second;
   }
 
-  /// The trace text of a rule's conditions: ", if NAME = VALUE; NAME = VALUE" for those given.
-  const String& Text(const tOptionalText& optional) {
-    const auto [known, fresh] = texts_.try_emplace(optional.ConditionLines);
+  /// The trace text of a rule's conditions: ", if NAME = VALUE; NAME = VALUE" for those given,
+  /// which key stands for.
+  StringView Text(const tConditionKey& key, const tOptionalText& optional) {
+    const auto [known, fresh] = texts_.try_emplace(key);
     if (fresh) {
-      String& text = known->second;
+      String text;
       for (size_t field = of_Previous_Type; field <= of_Same_Line; ++field) {
         const std::string_view value = optional.Given[field];
         if (value.empty()) continue;
@@ -396,14 +472,15 @@ class tConditionCache {
         text += u" = ";
         text.append(value.begin(), value.end());
       }
+      known->second = builder_.KeepText(text);
     }
     return known->second;
   }
 
  private:
-  tPatternList none_;
-  std::unordered_map<std::string_view, tPatternList> lists_;
-  std::unordered_map<std::string_view, String> texts_;
+  tRuleTableBuilder& builder_;
+  std::unordered_map<std::string_view, const tPatternList*, tShortTextHash> lists_;
+  std::unordered_map<tConditionKey, StringView, tConditionKeyHash> texts_;
 };
 
 // The rule's second-edition fields. Gives up on what the full load reports of them and of the
@@ -414,10 +491,10 @@ void SecondEdition(tRuleText& rule, const tOptionalText& optional, tConditionCac
   const std::string_view(&given)[kOptionalFieldCount] = optional.Given;
   rule.PreviousType = NeighbourType(given[of_Previous_Type]);
   rule.NextType = NeighbourType(given[of_Next_Type]);
-  rule.PreviousValues = &cache.Of(given[of_Previous_Value]);
-  rule.NextValues = &cache.Of(given[of_Next_Value]);
-  rule.LinePosition = SetOrdinal(given[of_Line_Position], kLinePositionIdentifiers);
-  rule.SameLine = SetOrdinal(given[of_Same_Line], kSameLineIdentifiers);
+  rule.PreviousValues = cache.Of(given[of_Previous_Value]);
+  rule.NextValues = cache.Of(given[of_Next_Value]);
+  rule.LinePosition = SetOrdinal(given[of_Line_Position], kLinePositionIdentifiers, kLinePositionIndex);
+  rule.SameLine = SetOrdinal(given[of_Same_Line], kSameLineIdentifiers, kSameLineIndex);
   if ((rule.Action == ra_Exit_While_Section || rule.Action == ra_Exit_Through_Section) && rule.Target < 0)
     throw tGiveUp();
   rule.DispatchAgain = SetFlag(given[of_Dispatch_Again]);
@@ -425,49 +502,75 @@ void SecondEdition(tRuleText& rule, const tOptionalText& optional, tConditionCac
   rule.BeforeComments = SetFlag(given[of_Before_Comments]);
   if (rule.BeforeComments && !PutsMarkerBefore(rule.Action)) throw tGiveUp();
   if (rule.Action == ra_Case && (rule.Parm < 0 || rule.Parm > 3)) throw tGiveUp();
-  const bool any = rule.PreviousType != 0 || rule.NextType != 0 || !rule.PreviousValues->Empty() ||
-                   !rule.NextValues->Empty() || rule.LinePosition != 0 || rule.SameLine != 0;
-  rule.ConditionsText = any ? &cache.Text(optional) : nullptr;
+  const tConditionKey key{rule.PreviousType, rule.NextType, rule.LinePosition, rule.SameLine, rule.PreviousValues,
+                          rule.NextValues};
+  const bool any = key.PreviousType != 0 || key.NextType != 0 || (key.PreviousValues && !key.PreviousValues->Empty()) ||
+                   (key.NextValues && !key.NextValues->Empty()) || key.LinePosition != 0 || key.SameLine != 0;
+  rule.ConditionsText = any ? cache.Text(key, optional) : StringView();
 }
 
 // The rule's second-edition fields for the table, with the trace text of its conditions.
 tRuleConditions Conditions(const tRuleText& rule) {
-  tRuleConditions conditions;
-  conditions.PreviousType = rule.PreviousType;
-  conditions.NextType = rule.NextType;
-  conditions.PreviousValues = *rule.PreviousValues;
-  conditions.NextValues = *rule.NextValues;
-  conditions.LinePosition = rule.LinePosition;
-  conditions.SameLine = rule.SameLine;
-  conditions.DispatchAgain = rule.DispatchAgain;
-  conditions.BeforeComments = rule.BeforeComments;
-  if (rule.ConditionsText) conditions.Text = *rule.ConditionsText;
-  return conditions;
+  return {.PreviousType = rule.PreviousType,
+          .NextType = rule.NextType,
+          .PreviousValues = rule.PreviousValues,
+          .NextValues = rule.NextValues,
+          .LinePosition = rule.LinePosition,
+          .SameLine = rule.SameLine,
+          .DispatchAgain = rule.DispatchAgain,
+          .BeforeComments = rule.BeforeComments,
+          .Text = rule.ConditionsText};
 }
 
-std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
-  std::vector<tSectionText> sections;
+// The rule's fields for the table: its texts kept by the table, the action as written being its
+// name (anything else gave up).
+void AddRule(tRuleTableBuilder& builder, const tRuleText& rule) {
+  builder.AddRule(rule.Type, builder.KeepAscii(rule.Value), rule.Action, rule.Parm, rule.Stop, StringView(),
+                  kActionIdentifiers.Names[static_cast<size_t>(rule.Action)], builder.KeepAscii(rule.ParmText));
+  if (rule.Target >= 0) builder.SetTargetItem(rule.Target);
+  builder.SetSourceLine(rule.SourceLine);
+  builder.SetConditions(Conditions(rule));
+}
+
+// What the checks after the rules are read need: the sections taken in, the widest unit indent
+// and parm, the highest section a rule refers to.
+struct tReadSummary {
+  std::vector<std::array<int, 2>> TakenIn;  // each section's "Include Section" and "Then Section"; -1 for none
+  int64_t WidestUnit = 0;
+  int64_t WidestParm = 0;
+  int HighestTarget = -1;
+};
+
+// The sections and their rules, added to the table as they are read.
+tReadSummary ReadSections(tLines& lines, tConditionCache& cache, tRuleTableBuilder& builder) {
+  tReadSummary summary;
   lines.Expect(2, "ObjectArray Rule Blocks");
   ReadItems(lines, 4, [&](int) {
-    tSectionText& section = sections.emplace_back();
-    section.Name = lines.ValueAfter("      Name =");
-    section.UnitIndent = Integer(lines.ValueAfter("      Unit Indent ="));
+    const std::string_view name = lines.ValueAfter("      Name =");
+    const int unitIndent = Integer(lines.ValueAfter("      Unit Indent ="));
+    summary.WidestUnit = std::max(summary.WidestUnit, unitIndent < 0 ? -int64_t{unitIndent} : int64_t{unitIndent});
+    builder.AddSection(Widen(name), unitIndent);
+    std::array<int, 2>& takenIn = summary.TakenIn.emplace_back(std::array<int, 2>{-1, -1});
     // "Include Section" and "Then Section" are written only when set, in this order.
     std::string_view line = lines.Next();
     if (line.starts_with("      Include Section =")) {
-      section.Include = SectionReference(tLines::ValueOf(line, 6, "Include Section"));
+      takenIn[0] = SectionReference(tLines::ValueOf(line, 6, "Include Section"));
       line = lines.Next();
     }
     if (line.starts_with("      Then Section =")) {
-      section.Then = SectionReference(tLines::ValueOf(line, 6, "Then Section"));
+      takenIn[1] = SectionReference(tLines::ValueOf(line, 6, "Then Section"));
       line = lines.Next();
     }
+    builder.SetInclude(takenIn[0]);
+    builder.SetThen(takenIn[1]);
     if (line != "      ObjectArray Rules") throw tGiveUp();
     // The rules' "End Object" is read by ReadRuleEnd, as the "Rule Block" line is optional.
     const int max = Integer(lines.ValueAfter("        Max ="));
     if (max < -1) throw tGiveUp();
     // Room for the rules the rest of the file can hold: a rule takes more than 64 bytes.
-    section.Rules.reserve(std::min(static_cast<size_t>(max + 1), lines.BytesLeft() / 64));
+    builder.ReserveRules(std::min(static_cast<size_t>(max + 1), lines.BytesLeft() / 64));
+    // The token types the section records: those of its rules, but et_None.
+    uint16_t types = 0;
     for (int i = 0; i <= max; ++i) {
       ExpectItem(lines, 8, i);
       const int header = lines.LinesRead() - 1;
@@ -476,28 +579,25 @@ std::vector<tSectionText> ReadSections(tLines& lines, tConditionCache& cache) {
       tOptionalText optional;
       ReadRuleEnd(lines, rule, optional);
       SecondEdition(rule, optional, cache);
-      section.Rules.push_back(rule);
+      if (rule.Type > 0 && rule.Type < 16) types = static_cast<uint16_t>(types | 1u << rule.Type);
+      summary.WidestParm = std::max(summary.WidestParm, rule.Parm < 0 ? -int64_t{rule.Parm} : int64_t{rule.Parm});
+      summary.HighestTarget = std::max(summary.HighestTarget, rule.Target);
+      AddRule(builder, rule);
     }
+    builder.SetRuleTypes(types);
     lines.Expect(6, "End ObjectArray");
   });
   lines.Expect(2, "End ObjectArray");
-  if (sections.empty()) throw tGiveUp();
-  return sections;
-}
-
-// The token types a section records: those of its rules, but et_None.
-uint16_t RuleTypes(const tSectionText& section) {
-  uint16_t types = 0;
-  for (const tRuleText& rule : section.Rules)
-    if (rule.Type > 0 && rule.Type < 16) types = static_cast<uint16_t>(types | 1u << rule.Type);
-  return types;
+  if (summary.TakenIn.empty()) throw tGiveUp();
+  return summary;
 }
 
 std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName) {
   tLines lines(bytes);
   lines.Expect(0, "File Beautifier File");
-  tConditionCache cache;
-  const std::vector<tSectionText> sections = ReadSections(lines, cache);
+  tRuleTableBuilder builder;
+  tConditionCache cache(builder);
+  const tReadSummary summary = ReadSections(lines, cache, builder);
   lines.Expect(2, "Memo Capitalisation");
   StringList capitalisation = MemoLines(lines, 2);
   lines.Expect(2, "Memo Comments");
@@ -513,50 +613,28 @@ std::unique_ptr<tRuleTable> Read(std::string_view bytes, const String& fileName)
 
   // Unit indents and parms beyond the layout limit, alone or multiplied, are what the full load
   // reports: left to it.
-  int64_t widestUnit = 0;
-  for (const tSectionText& section : sections) {
-    const int64_t unit = section.UnitIndent < 0 ? -int64_t{section.UnitIndent} : section.UnitIndent;
-    if (unit > tSplitList::kLayoutLimit) throw tGiveUp();
-    widestUnit = std::max(widestUnit, unit);
-  }
-  for (const tSectionText& section : sections)
-    for (const tRuleText& rule : section.Rules) {
-      const int64_t parm = rule.Parm < 0 ? -int64_t{rule.Parm} : rule.Parm;
-      if (parm > tSplitList::kLayoutLimit || parm * widestUnit > tSplitList::kLayoutLimit) throw tGiveUp();
-    }
+  if (summary.WidestUnit > tSplitList::kLayoutLimit || summary.WidestParm > tSplitList::kLayoutLimit ||
+      summary.WidestParm * summary.WidestUnit > tSplitList::kLayoutLimit)
+    throw tGiveUp();
 
-  // A section taken in that does not exist, or a way through "Include Section" and "Then
-  // Section" that comes back, is what the full load reports.
-  std::vector<char> state(sections.size(), 0);  // 0 not met, 1 on the way, 2 done
+  // A rule that refers to a section that does not exist, a section taken in that does not exist,
+  // or a way through "Include Section" and "Then Section" that comes back, is what the full load
+  // reports.
+  const std::vector<std::array<int, 2>>& takenIn = summary.TakenIn;
+  if (summary.HighestTarget >= static_cast<int>(takenIn.size())) throw tGiveUp();
+  std::vector<char> state(takenIn.size(), 0);  // 0 not met, 1 on the way, 2 done
   auto walk = [&](auto& self, size_t s) -> void {
     state[s] = 1;
-    for (const int k : {sections[s].Include, sections[s].Then}) {
+    for (const int k : takenIn[s]) {
       if (k < 0) continue;
-      if (static_cast<size_t>(k) >= sections.size() || state[static_cast<size_t>(k)] == 1) throw tGiveUp();
+      if (static_cast<size_t>(k) >= takenIn.size() || state[static_cast<size_t>(k)] == 1) throw tGiveUp();
       if (state[static_cast<size_t>(k)] == 0) self(self, static_cast<size_t>(k));
     }
     state[s] = 2;
   };
-  for (size_t s = 0; s < sections.size(); ++s)
+  for (size_t s = 0; s < takenIn.size(); ++s)
     if (state[s] == 0) walk(walk, s);
 
-  tRuleTableBuilder builder;
-  for (const tSectionText& section : sections) {
-    builder.AddSection(Widen(section.Name), section.UnitIndent);
-    builder.SetRuleTypes(RuleTypes(section));
-    builder.SetInclude(section.Include);
-    builder.SetThen(section.Then);
-    builder.ReserveRules(section.Rules.size());
-    for (const tRuleText& rule : section.Rules) {
-      if (rule.Target >= static_cast<int>(sections.size())) throw tGiveUp();  // names no section
-      const String target = rule.Target < 0 ? String() : Widen(sections[static_cast<size_t>(rule.Target)].Name);
-      // The action as written is its name: anything else gave up.
-      builder.AddRule(rule.Type, Widen(rule.Value), rule.Action, rule.Parm, rule.Stop, target,
-                      String(kActionIdentifiers.Names[static_cast<size_t>(rule.Action)]), Widen(rule.ParmText));
-      builder.SetSourceLine(rule.SourceLine);
-      builder.SetConditions(Conditions(rule));
-    }
-  }
   builder.SetCapitalisation(std::move(capitalisation));
   builder.SetFileName(fileName);
   builder.SetSecondEdition(secondEdition);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory_resource>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +38,10 @@ Outcome Plain(StringView text, StringView pattern) {
 Outcome Compiled(StringView text, StringView pattern) {
   const tCompiledPattern compiled(pattern);  // building never raises
   return Run([&] { return compiled.Matches(text); });
+}
+
+Outcome Matched(const tCompiledPattern& pattern, StringView text) {
+  return Run([&] { return pattern.Matches(text); });
 }
 
 struct Case {
@@ -136,6 +142,29 @@ TEST(MatchPattern, CompiledPatternAgreesOnEveryRule) {
   for (const Case& c : kCases) {
     EXPECT_EQ(Name(Compiled(c.text, c.pattern)), Name(c.expected))
         << "pattern \"" << ToUtf8(c.pattern) << "\" text \"" << ToUtf8(c.text) << "\"";
+  }
+}
+
+// A pattern whose steps an arena holds (a rule table's), and copies made, assigned and moved from
+// either kind after the original is gone, match as a pattern built on its own.
+TEST(MatchPattern, CompiledPatternInAnArenaAndItsCopiesAgreeOnEveryRule) {
+  std::pmr::monotonic_buffer_resource arena;
+  for (const Case& c : kCases) {
+    const std::string where = "pattern \"" + ToUtf8(c.pattern) + "\" text \"" + ToUtf8(c.text) + "\"";
+    const tCompiledPattern kept(c.pattern, &arena);
+    std::optional<tCompiledPattern> own(std::in_place, c.pattern);
+    const tCompiledPattern copied(*own);
+    tCompiledPattern assigned(u"x");
+    assigned = *own;
+    tCompiledPattern moved(std::move(*own));
+    own.reset();
+    tCompiledPattern movedInto(u"y");
+    movedInto = std::move(moved);
+    tCompiledPattern copiedFromArena(u"z");
+    copiedFromArena = kept;
+    const tCompiledPattern* const patterns[] = {&kept, &copied, &assigned, &movedInto, &copiedFromArena};
+    for (const tCompiledPattern* pattern : patterns)
+      EXPECT_EQ(Name(Matched(*pattern, c.text)), Name(c.expected)) << where;
   }
 }
 

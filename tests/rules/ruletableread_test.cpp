@@ -3,8 +3,10 @@
 // that the full load gives, field by field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -226,6 +228,28 @@ TEST(QuickRuleTable, ThreadsThatAskForASectionsRulesAtOnceGetTheSameLists) {
   const tSeen expected = walk(*alone);
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(seen[static_cast<size_t>(t)], expected) << "thread " << t;
   ExpectSameTable(*shared, *alone);
+}
+
+// A table holds its rules' texts, value lists and patterns itself, once for the rules that share
+// them: read quickly from bytes that are then overwritten and freed, or built from a rule set
+// that is then freed, every rule still reads as the file writes it.
+TEST(QuickRuleTable, TheTableKeepsWhatItReadsWhenItsSourceIsGone) {
+  for (const std::string name : {"second-edition.tvx", "../../../rules/default/TalvexBeautifier.tvx"}) {
+    SCOPED_TRACE(name);
+    const String path = FromUtf8(std::string(TALVEX_TEST_DATA) + "/" + name);
+    auto bytes = std::make_unique<std::string>(textfile::ReadBytes(path));
+    const std::unique_ptr<tRuleTable> quick = ReadRuleTable(*bytes, path);
+    ASSERT_NE(quick, nullptr);
+    std::fill(bytes->begin(), bytes->end(), ' ');
+    bytes.reset();
+    auto load = std::make_unique<tRuleFileLoad>(LoadRuleFile(path));
+    ASSERT_TRUE(load->Loaded());
+    const tRuleTable copied(*load->RuleSet);
+    load.reset();
+    const tRuleFileLoad full = LoadRuleFile(path);
+    ExpectSameTable(*quick, tRuleTable(*full.RuleSet));
+    ExpectSameTable(copied, tRuleTable(*full.RuleSet));
+  }
 }
 
 // The second edition's rule file of the tests: the table read quickly and the one built from the
