@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "talvex_unicode_tables: cannot write %s\n", argv[1]);
     return 1;
   }
-  std::printf("Unicode tables: %zu flag blocks, %zu upper-case blocks\n", flags.blocks.size(), upper.blocks.size());
+  std::printf("Unicode tables: %zu flag blocks, %zu upper-case blocks\n", flags.blocks.size(),
+              upper.blocks.size());
   return 0;
 }
