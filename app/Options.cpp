@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -66,17 +68,128 @@ std::string UsageText() { return kUsage; }
 
 std::string HelpText() { return std::string(kUsage) + kOptions; }
 
+namespace {
+
+// The three output switches and the colour word, as read; Finish turns them into options.
+struct tSwitches {
+  bool Check = false, Diff = false, ToStdout = false;
+  std::string Colour = "auto";
+};
+
+std::optional<std::string> Finish(const tSwitches& s, tOptions& options) {
+  if (s.Check + s.Diff + s.ToStdout > 1) return "--check, --diff and --stdout exclude each other";
+  options.Mode = s.Check ? tMode::Check : s.Diff ? tMode::Diff : s.ToStdout ? tMode::Stdout : tMode::Write;
+  options.Colour = s.Colour == "always"  ? tColour::Always
+                   : s.Colour == "never" ? tColour::Never
+                                         : tColour::Auto;
+  return std::nullopt;
+}
+
+// The arguments of nearly every run, read without CLI11, whose set-up costs more than the rest of
+// a run on a small file: flags and options of the table, each given once, as separate words;
+// values and paths that are not empty and do not start with '-'; a job count of 1 to 1024 in
+// plain digits; a colour word that is valid. Anything else (and every usage error) is left to
+// CLI11, which reads these arguments the same way. Answers whether the arguments were read.
+bool ReadCommonArguments(int argc, char** argv, tOptions& options, tSwitches& s) {
+  struct tFlag {
+    std::string_view Name;
+    bool* Target;
+  };
+  const tFlag flags[] = {{"--check", &s.Check},
+                         {"--diff", &s.Diff},
+                         {"--stdout", &s.ToStdout},
+                         {"--no-backup", &options.NoBackup},
+                         {"-q", &options.Quiet},
+                         {"--quiet", &options.Quiet},
+                         {"--verbose", &options.Verbose},
+                         {"--trace", &options.Trace},
+                         {"--no-verify", &options.NoVerify},
+                         {"--verify-stable", &options.VerifyStable},
+                         {"--help", &options.Help},
+                         {"--version", &options.Version}};
+  struct tValue {
+    std::string_view Name;
+    std::string* Target;
+  };
+  const tValue values[] = {{"--files-from", &options.FilesFrom},
+                           {"--stdin-filepath", &options.StdinFilePath},
+                           {"--rules", &options.RuleFile},
+                           {"--which-rules", &options.WhichRules},
+                           {"--lint-rules", &options.LintRules},
+                           {"--canonical-rules", &options.CanonicalRules},
+                           {"--color", &s.Colour},
+                           {"--colour", &s.Colour}};
+  std::vector<const void*> given;  // the targets set so far: a second one is left to CLI11
+  const auto once = [&given](const void* target) {
+    for (const void* g : given)
+      if (g == target) return false;
+    given.push_back(target);
+    return true;
+  };
+  const auto plain = [](std::string_view word) { return !word.empty() && word[0] != '-'; };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (plain(word)) {
+      options.Paths.emplace_back(word);
+      continue;
+    }
+    bool known = false;
+    for (const tFlag& flag : flags) {
+      if (word != flag.Name) continue;
+      if (!once(flag.Target)) return false;
+      *flag.Target = known = true;
+      break;
+    }
+    if (known) continue;
+    if (i + 1 >= argc || !plain(argv[i + 1])) return false;
+    const std::string_view value = argv[++i];
+    if (word == "--exclude") {
+      options.Excludes.emplace_back(value);
+      continue;
+    }
+    if (word == "-j" || word == "--jobs") {
+      if (!once(&options.Jobs) || value.size() > 4 || value[0] == '0') return false;
+      int jobs = 0;
+      for (const char c : value) {
+        if (c < '0' || c > '9') return false;
+        jobs = jobs * 10 + (c - '0');
+      }
+      if (jobs > 1024) return false;
+      options.Jobs = jobs;
+      continue;
+    }
+    for (const tValue& option : values) {
+      if (word != option.Name) continue;
+      if (!once(option.Target)) return false;
+      *option.Target = value;
+      known = true;
+      break;
+    }
+    if (!known) return false;
+  }
+  return s.Colour == "auto" || s.Colour == "always" || s.Colour == "never";
+}
+
+}  // namespace
+
 std::optional<std::string> ParseOptions(int argc, char** argv, tOptions& options) {
+  tOptions read = options;
+  tSwitches s;
+  if (!ReadCommonArguments(argc, argv, read, s)) return ParseOptionsWithCli11(argc, argv, options);
+  options = std::move(read);
+  return Finish(s, options);
+}
+
+std::optional<std::string> ParseOptionsWithCli11(int argc, char** argv, tOptions& options) {
   CLI::App app("talvex");
   app.set_help_flag();  // the help text is our own
   app.allow_windows_style_options(false);
-  bool check = false, diff = false, toStdout = false;
-  std::string colour = "auto";
+  tSwitches s;
   app.add_option("paths", options.Paths);
   app.add_option("--files-from", options.FilesFrom);
-  app.add_flag("--check", check);
-  app.add_flag("--diff", diff);
-  app.add_flag("--stdout", toStdout);
+  app.add_flag("--check", s.Check);
+  app.add_flag("--diff", s.Diff);
+  app.add_flag("--stdout", s.ToStdout);
   app.add_option("--stdin-filepath", options.StdinFilePath);
   app.add_option("--rules", options.RuleFile);
   app.add_option("--exclude", options.Excludes)
@@ -87,7 +200,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, tOptions& options
   app.add_option("-j,--jobs", options.Jobs)->check(CLI::Range(1, 1024));
   app.add_flag("-q,--quiet", options.Quiet);
   app.add_flag("--verbose", options.Verbose);
-  app.add_option("--color,--colour", colour)->check(CLI::IsMember({"auto", "always", "never"}));
+  app.add_option("--color,--colour", s.Colour)->check(CLI::IsMember({"auto", "always", "never"}));
   app.add_flag("--trace", options.Trace);
   app.add_flag("--no-verify", options.NoVerify);
   app.add_flag("--verify-stable", options.VerifyStable);
@@ -101,8 +214,5 @@ std::optional<std::string> ParseOptions(int argc, char** argv, tOptions& options
   } catch (const CLI::ParseError& e) {
     return std::string(e.what());
   }
-  if (check + diff + toStdout > 1) return "--check, --diff and --stdout exclude each other";
-  options.Mode = check ? tMode::Check : diff ? tMode::Diff : toStdout ? tMode::Stdout : tMode::Write;
-  options.Colour = colour == "always" ? tColour::Always : colour == "never" ? tColour::Never : tColour::Auto;
-  return std::nullopt;
+  return Finish(s, options);
 }

@@ -42,6 +42,9 @@ struct tOptions {
 
 /// Reads the arguments. Answers the problem with them as a usage message, or nothing.
 std::optional<std::string> ParseOptions(int argc, char** argv, tOptions& options);
+/// The same by CLI11 alone. ParseOptions reads the arguments of nearly every run itself, which
+/// takes a small part of the time, and leaves the rest to this.
+std::optional<std::string> ParseOptionsWithCli11(int argc, char** argv, tOptions& options);
 
 /// The full help text (--help).
 std::string HelpText();

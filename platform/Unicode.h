@@ -1,5 +1,6 @@
 // The Unicode character data the tokenizer and the rule matcher need, per UTF-16 code unit.
-// Latin-1 answers come from tables; the rest asks ICU.
+// The answers come from tables written at build time from ICU, so no Unicode library is loaded
+// at run time.
 #pragma once
 
 #include <cstdint>

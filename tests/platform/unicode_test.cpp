@@ -1,9 +1,11 @@
-// The built-in Latin-1 answers must be ICU's, character for character; beyond Latin-1 the
-// answers come from ICU itself, loaded on first use.
+// The built-in tables must give ICU's answers, for every UTF-16 code unit.
+#include "platform/Unicode.h"
+
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
-#include "platform/Unicode.h"
+#include <sstream>
+#include <utility>
 
 namespace {
 
@@ -33,17 +35,36 @@ char16_t IcuUpper(char16_t c) {
   return u <= 0xFFFF ? static_cast<char16_t>(u) : c;
 }
 
-TEST(Unicode, AgreesWithIcuOnEveryLatin1AndASampleOfOtherCharacters) {
-  for (int i = 0; i < 0x10000; i += i < 0x300 ? 1 : 97) {
+TEST(Unicode, AgreesWithIcuOnEveryCodeUnit) {
+  int mismatches = 0;
+  std::ostringstream first;
+  for (int i = 0; i < 0x10000; ++i) {
     const auto c = static_cast<char16_t>(i);
-    EXPECT_EQ(unicode::IsNameChar(c), IcuName(c)) << std::hex << i;
-    EXPECT_EQ(unicode::IsWhiteSpaceChar(c), IcuWhite(c)) << std::hex << i;
-    EXPECT_EQ(unicode::UpCase(c), IcuUpper(c)) << std::hex << i;
+    const bool name = unicode::IsNameChar(c);
+    const bool white = unicode::IsWhiteSpaceChar(c);
+    const char16_t upper = unicode::UpCase(c);
+    if (name == IcuName(c) && white == IcuWhite(c) && upper == IcuUpper(c)) continue;
+    if (++mismatches <= 5) {
+      first << std::hex << " U+" << i << ": name " << name << " white " << white << " upper " << int(upper)
+            << " (ICU: " << IcuName(c) << ' ' << IcuWhite(c) << ' ' << int(IcuUpper(c)) << ");";
+    }
   }
-  for (const char16_t c : {u'\u2028', u'\u2029', u'\u3000', u'\u1680', u'\u0101', u'\u03C9', char16_t(0xD800), u'\uFB00'}) {
-    EXPECT_EQ(unicode::IsWhiteSpaceChar(c), IcuWhite(c)) << std::hex << int(c);
-    EXPECT_EQ(unicode::UpCase(c), IcuUpper(c)) << std::hex << int(c);
-  }
+  EXPECT_EQ(mismatches, 0) << "first:" << first.str();
+  // Some answers spelled out, so that a fault in the comparison itself shows.
+  for (const char16_t c : {u'\u2028', u'\u2029', u'\u3000', u'\u1680', u'\u0085', u'\u00A0', u'\t'})
+    EXPECT_TRUE(unicode::IsWhiteSpaceChar(c)) << std::hex << int(c);
+  for (const char16_t c : {u'\u200B', u'\u00AD', u'_', u'\u0660'})
+    EXPECT_FALSE(unicode::IsWhiteSpaceChar(c)) << std::hex << int(c);
+  for (const char16_t c : {u'\u03C9', u'\u4E2D', u'\u0660', u'\u01C5', u'\u02B0', u'\u00B5'})
+    EXPECT_TRUE(unicode::IsNameChar(c)) << std::hex << int(c);
+  for (const char16_t c : {u'_', u'\u00B2', u'\u2160', u'\u0301', char16_t(0xD800)})
+    EXPECT_FALSE(unicode::IsNameChar(c)) << std::hex << int(c);
+  const std::pair<char16_t, char16_t> uppers[] = {
+      {u'a', u'A'},           {u'\u00B5', u'\u039C'}, {u'\u00FF', u'\u0178'},
+      {u'\u03C9', u'\u03A9'}, {u'\u01C6', u'\u01C4'}, {u'\u01C5', u'\u01C4'},
+      {u'\u00DF', u'\u00DF'}, {u'\uFB00', u'\uFB00'}, {char16_t(0xDC00), char16_t(0xDC00)},
+      {u'\u4E2D', u'\u4E2D'}, {u'\u2C65', u'\u023A'}};
+  for (const auto& [c, upper] : uppers) EXPECT_EQ(unicode::UpCase(c), upper) << std::hex << int(c);
 }
 
 }  // namespace
