@@ -373,7 +373,7 @@ LineEncoder::LineEncoder(bool keepUtf8, std::string_view lineEnd)
 namespace {
 // A piece being filled is zeroed this far ahead of its bytes at a time: a small text touches
 // little of its piece's memory.
-constexpr size_t kZeroStep = size_t(1) << 14;
+constexpr size_t kZeroStep = size_t(1) << 12;
 }  // namespace
 
 void LineEncoder::MakeRoom(size_t count) {
