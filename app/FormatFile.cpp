@@ -123,7 +123,7 @@ std::vector<std::string> Formatted(const tFileJob& job, std::string_view bytes, 
   textfile::LineEncoder encoder(textfile::HasUtf8Mark(bytes), textfile::LineEndOf(StringView(text)));
   const bool remake = held != nullptr && textfile::IsCp1252Source(bytes);
   if (remake) std::string().swap(*held);  // `bytes` is not read from here on
-  BeautifyText(*job.Rules->Table, text, [&](StringView line) { encoder.Add(line); }, context);
+  BeautifyText(*job.Rules->Table, text, encoder, context);
   if (remake) *held = Cp1252Releasing(text);
   return encoder.Finish();
 }

@@ -365,69 +365,169 @@ std::string EncodeCp1252(StringView text) {
   return bytes;
 }
 
-LineEncoder::LineEncoder(bool keepUtf8, std::string_view lineEnd) : utf8_(keepUtf8), lineEnd_(lineEnd) {
-  if (utf8_) Piece(3) += "\xEF\xBB\xBF";
+LineEncoder::LineEncoder(bool keepUtf8, std::string_view lineEnd)
+    : utf8_(keepUtf8), lineWide_(keepUtf8), lineEnd_(lineEnd) {
+  if (utf8_) Put("\xEF\xBB\xBF");
 }
 
-std::string& LineEncoder::Piece(size_t room) {
-  if (pieces_.empty() || pieces_.back().size() + room > pieces_.back().capacity()) {
-    pieces_.emplace_back();
-    pieces_.back().reserve(room > kPieceSize ? room : kPieceSize);
+namespace {
+// A piece being filled is zeroed this far ahead of its bytes at a time: a small text touches
+// little of its piece's memory.
+constexpr size_t kZeroStep = size_t(1) << 12;
+}  // namespace
+
+void LineEncoder::MakeRoom(size_t count) {
+  if (static_cast<size_t>(stop_ - at_) >= count) return;
+  if (!pieces_.empty()) {
+    std::string& piece = pieces_.back();
+    const size_t used = static_cast<size_t>(at_ - piece.data());
+    if (piece.capacity() - used >= count) {
+      const size_t line = static_cast<size_t>(at_ - line_);
+      piece.resize(std::min(piece.capacity(), std::max(used + count, piece.size() + kZeroStep)));
+      at_ = piece.data() + used;  // the same memory: the piece grew within its capacity
+      line_ = at_ - line;
+      stop_ = piece.data() + piece.size();
+      return;
+    }
   }
-  return pieces_.back();
+  // A new piece, large enough for the line being built and what comes: it moves along, so that
+  // every piece ends with a line end. A line longer than a piece has one of its own that doubles.
+  const size_t line = static_cast<size_t>(at_ - line_);
+  const size_t want = line + count;
+  std::string next;
+  next.reserve(want <= kPieceSize ? kPieceSize : 2 * want);
+  next.resize(std::min(next.capacity(), std::max(want, kZeroStep)));
+  if (line > 0) std::memcpy(next.data(), line_, line);
+  if (!pieces_.empty()) {
+    std::string& piece = pieces_.back();
+    piece.resize(static_cast<size_t>(line_ - piece.data()));
+    if (piece.empty())
+      piece.swap(next);  // the piece held only the line: the larger one takes its place
+    else
+      pieces_.push_back(std::move(next));
+  } else {
+    pieces_.push_back(std::move(next));
+  }
+  std::string& piece = pieces_.back();
+  line_ = piece.data();
+  at_ = line_ + line;
+  stop_ = piece.data() + piece.size();
+}
+
+void LineEncoder::Put(std::string_view bytes) {
+  MakeRoom(bytes.size());
+  if (!bytes.empty()) std::memcpy(at_, bytes.data(), bytes.size());
+  at_ += bytes.size();
+  line_ = at_;
+}
+
+void LineEncoder::AppendSlowly(StringView text) {
+  if (lineWide_) {
+    wide_.append(text);
+    return;
+  }
+  if (text.empty()) return;
+  MakeRoom(text.size());
+  char* to = at_;
+  size_t i = text.size() >= kShortText ? NarrowAscii(text, to) : 0;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      to[i] = static_cast<char>(c);
+      continue;
+    }
+    const int b = Cp1252Byte(c);
+    if (b < 0) {
+      // The line goes on as characters: whether the text turns to UTF-8 is told when it ends.
+      at_ += i;
+      wide_.assign(DecodeCp1252(std::string_view(line_, static_cast<size_t>(at_ - line_))));
+      wide_.append(text.substr(i));
+      at_ = line_;
+      lineWide_ = true;
+      return;
+    }
+    to[i] = static_cast<char>(b);
+  }
+  at_ += text.size();
+}
+
+void LineEncoder::AppendSpacesSlowly(size_t count) {
+  if (lineWide_) {
+    wide_.append(count, u' ');
+    return;
+  }
+  if (count == 0) return;
+  MakeRoom(count);
+  std::memset(at_, ' ', count);
+  at_ += count;
+}
+
+void LineEncoder::EndLineSlowly() {
+  if (lineWide_ && !utf8_) {
+    // A line that met a character Windows-1252 lacks: the text turns to UTF-8 if it still holds
+    // one, else the line is written in Windows-1252 after all.
+    std::string bytes(wide_.size(), '\0');
+    bool fits = true;
+    for (size_t i = 0; i < wide_.size() && fits; ++i) {
+      const int b = Cp1252Byte(wide_[i]);
+      fits = b >= 0;
+      bytes[i] = static_cast<char>(b);
+    }
+    if (fits) {
+      bytes += lineEnd_;
+      Put(bytes);
+      wide_.clear();
+      lineWide_ = false;
+      return;
+    }
+    SwitchToUtf8();
+  }
+  if (lineWide_) {
+    std::string bytes = ToUtf8(wide_);
+    bytes += lineEnd_;
+    Put(bytes);
+    wide_.clear();
+    return;
+  }
+  MakeRoom(lineEnd_.size());
+  for (size_t k = 0; k < lineEnd_.size(); ++k) at_[k] = lineEnd_[k];
+  at_ += lineEnd_.size();
+  line_ = at_;
 }
 
 void LineEncoder::Add(StringView line) {
-  const size_t endSize = lineEnd_.size();
-  if (!utf8_) {
-    const size_t room = line.size() + endSize;
-    std::string& out = !pieces_.empty() && pieces_.back().capacity() - pieces_.back().size() >= room ? pieces_.back()
-                                                                                                    : Piece(room);
-    const size_t start = out.size();
-    out.resize(start + room);
-    char* to = out.data() + start;
-    const size_t ascii = NarrowAscii(line, to);
-    to += ascii;
-    for (const char16_t c : line.substr(ascii)) {
-      if (c < 0x80) {
-        *to++ = static_cast<char>(c);
-        continue;
-      }
-      const int b = Cp1252Byte(c);
-      if (b < 0) {
-        out.resize(start);
-        SwitchToUtf8();
-        Add(line);
-        return;
-      }
-      *to++ = static_cast<char>(b);
-    }
-    for (size_t k = 0; k < endSize; ++k) to[k] = lineEnd_[k];  // one or two bytes: no call
-    return;
-  }
-  std::string bytes = ToUtf8(line);
-  std::string& out = Piece(bytes.size() + endSize);
-  out += bytes;
-  out += lineEnd_;
+  Append(line);
+  EndLine();
 }
 
 // Every character so far came from Windows-1252, so the bytes so far decode back to the lines
-// they were made from; they are written again as UTF-8 behind a byte-order mark.
+// they were made from; they are written again as UTF-8 behind a byte-order mark. The line being
+// built is held in wide_.
 void LineEncoder::SwitchToUtf8() {
   std::vector<std::string> written;
   written.swap(pieces_);
+  if (!written.empty()) written.back().resize(static_cast<size_t>(line_ - written.back().data()));
+  line_ = at_ = stop_ = nullptr;
   utf8_ = true;
-  Piece(3) += "\xEF\xBB\xBF";
+  Put("\xEF\xBB\xBF");
   for (std::string& piece : written) {
     const std::string bytes = ToUtf8(DecodeCp1252(piece));
     std::string().swap(piece);
-    Piece(bytes.size()) += bytes;
+    Put(bytes);
   }
 }
 
 std::vector<std::string> LineEncoder::Finish() {
+  if (!pieces_.empty()) {
+    std::string& piece = pieces_.back();
+    piece.resize(static_cast<size_t>(line_ - piece.data()));  // a line not ended is not written
+    if (piece.empty()) pieces_.pop_back();
+  }
   std::vector<std::string> pieces;
   pieces.swap(pieces_);
+  line_ = at_ = stop_ = nullptr;
+  wide_.clear();
+  lineWide_ = utf8_;
   return pieces;
 }
 

@@ -94,23 +94,90 @@ std::string_view LineEndOf(View text) {
 
 /// Encodes lines one at a time into the bytes EncodeLines gives for the same lines, so a writer
 /// can hand over each line as it makes it instead of holding them all. The bytes come in pieces
-/// of about a megabyte: a large text is never held twice while its buffer grows. Every line is
-/// followed by the line end given (CR LF unless told otherwise).
+/// of about a megabyte, each ending with a line end: a large text is never held twice while its
+/// buffer grows. Every line is followed by the line end given (CR LF unless told otherwise).
+///
+/// A line may also be built piece by piece (Append, AppendSpaces, CutLine, then EndLine): in
+/// Windows-1252 its characters go straight into the encoded bytes, not into a line of their own
+/// first. Add(line) is Append(line) and EndLine().
 class LineEncoder {
  public:
   explicit LineEncoder(bool keepUtf8 = false, std::string_view lineEnd = "\r\n");
+  LineEncoder(const LineEncoder&) = delete;
+  LineEncoder& operator=(const LineEncoder&) = delete;
   void Add(StringView line);
-  /// The encoded text, in order. The encoder is empty afterwards.
+
+  /// The characters of the line being built so far (UTF-16 code units).
+  size_t LineSize() const { return lineWide_ ? wide_.size() : static_cast<size_t>(at_ - line_); }
+  void Append(StringView text);
+  void AppendSpaces(size_t count);
+  /// Keeps the first `size` characters of the line being built; `size` is at most LineSize().
+  void CutLine(size_t size);
+  /// Ends the line being built with the line end.
+  void EndLine();
+
+  /// The encoded text, in order: the lines ended so far. The encoder is empty afterwards.
   std::vector<std::string> Finish();
 
  private:
+  static constexpr size_t kShortText = 16;  // Append narrows shorter texts here, inline
+
   void SwitchToUtf8();
-  std::string& Piece(size_t room);
+  /// Makes room for `count` more bytes in the piece being filled; the line being built moves
+  /// along to a new piece when it does not fit.
+  void MakeRoom(size_t count);
+  void Put(std::string_view bytes);
+  void AppendSlowly(StringView text);
+  void AppendSpacesSlowly(size_t count);
+  void EndLineSlowly();
 
   bool utf8_;
+  bool lineWide_;  // the line being built is held in wide_: in UTF-8, or once it met a character
+                   // Windows-1252 lacks (which a cut may still take away)
   std::string lineEnd_;
+  // The piece being filled is pieces_.back(): its bytes before at_ are written, from there up to
+  // stop_ (its size) they are zeros waiting to be written, and it grows within its capacity. The
+  // line being built is the bytes [line_, at_), or wide_ (then line_ is at_).
   std::vector<std::string> pieces_;
+  char* line_ = nullptr;
+  char* at_ = nullptr;
+  char* stop_ = nullptr;
+  String wide_;
 };
+
+inline void LineEncoder::Append(StringView text) {
+  const size_t n = text.size();
+  if (lineWide_ || n >= kShortText || static_cast<size_t>(stop_ - at_) < n) return AppendSlowly(text);
+  char* to = at_;
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    if (c >= 0x80) return AppendSlowly(text);  // what was copied is written again
+    to[i] = static_cast<char>(c);
+  }
+  at_ = to + n;
+}
+
+inline void LineEncoder::AppendSpaces(size_t count) {
+  if (lineWide_ || static_cast<size_t>(stop_ - at_) < count) return AppendSpacesSlowly(count);
+  for (size_t i = 0; i < count; ++i) at_[i] = ' ';
+  at_ += count;
+}
+
+inline void LineEncoder::CutLine(size_t size) {
+  if (lineWide_)
+    wide_.resize(size);
+  else
+    at_ = line_ + size;
+}
+
+inline void LineEncoder::EndLine() {
+  const size_t endSize = lineEnd_.size();
+  if (lineWide_ || static_cast<size_t>(stop_ - at_) < endSize) return EndLineSlowly();
+  at_[0] = lineEnd_[0];
+  if (endSize == 2) at_[1] = lineEnd_[1];
+  at_ += endSize;
+  line_ = at_;
+}
 
 /// Whole-file byte access with the same error messages and the same atomic replacement. A read
 /// waits while another run rewrites the file in place (filereplace::RewriteInPlace).

@@ -286,10 +286,11 @@ void BeautifyLines(const tRuleTable& rules, const StringList& input, StringList&
       [&](tSplitList& tokens) { tokens.WriteLines(output); });
 }
 
-void BeautifyText(const tRuleTable& rules, StringView input, const std::function<void(StringView line)>& output,
-                  const tRunContext& context) {
-  // Writing as the walk goes, a large text is never held as a whole token list with every token
-  // the rules insert; a small one is walked before anything is written.
+namespace {
+// Writing as the walk goes, a large text is never held as a whole token list with every token
+// the rules insert; a small one is walked before anything is written.
+template <class Output>
+void BeautifyTextInto(const tRuleTable& rules, StringView input, Output& output, const tRunContext& context) {
   constexpr size_t kWriteEvery = size_t(1) << 18;
   Run(
       rules, input, context,
@@ -298,4 +299,15 @@ void BeautifyText(const tRuleTable& rules, StringView input, const std::function
         tokens.StartWriting(output);
       },
       [&](tSplitList& tokens) { tokens.FinishWriting(); }, context.WriteEvery != 0 ? context.WriteEvery : kWriteEvery);
+}
+}  // namespace
+
+void BeautifyText(const tRuleTable& rules, StringView input, const std::function<void(StringView line)>& output,
+                  const tRunContext& context) {
+  BeautifyTextInto(rules, input, output, context);
+}
+
+void BeautifyText(const tRuleTable& rules, StringView input, textfile::LineEncoder& output,
+                  const tRunContext& context) {
+  BeautifyTextInto(rules, input, output, context);
 }

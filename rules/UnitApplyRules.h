@@ -77,6 +77,9 @@ void BeautifyLines(const tRuleTable& rules, const StringList& input, StringList&
 /// text's lines, without holding the text as separate lines.
 void BeautifyText(const tRuleTable& rules, StringView input, const std::function<void(StringView line)>& output,
                   const tRunContext& context = {});
+/// The same, the lines encoded into `output` as they are made.
+void BeautifyText(const tRuleTable& rules, StringView input, textfile::LineEncoder& output,
+                  const tRunContext& context = {});
 
 /// A run that keeps inserting tokens ends with this error once it has inserted more than this
 /// many tokens plus ten per token the text was split into.

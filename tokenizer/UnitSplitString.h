@@ -147,6 +147,9 @@ static_assert(sizeof(tExpression) == 8, "a token must stay an 8-byte value");
 
 /// The comment that a line left open and the next line continues; none at the start of a text.
 class tWordList;
+namespace textfile {
+class LineEncoder;
+}
 
 class tPendingComment {
  public:
@@ -295,6 +298,8 @@ class tSplitList {
   /// and changes only what the rules and the layout operations do: nothing before the previous
   /// text tokens. After FinishWriting the list must only be destroyed.
   void StartWriting(const std::function<void(StringView line)>& output);
+  /// The same with the lines built straight in `output`, which must outlive the writing.
+  void StartWriting(textfile::LineEncoder& output);
   void WriteFinal(size_t p);
   void FinishWriting();
 
@@ -310,11 +315,16 @@ class tSplitList {
  private:
   void WriteTo(tLineTarget& out, bool reportSource, bool releaseTokens);
   struct tComment;
+  template <class Line>
   class tWriter;
-  /// Writes the tokens from `next` up to `end`, moving `next` along.
-  void WriteRange(tWriter& writer, tLineTarget& out, size_t& next, size_t end, bool& tokensSinceLineEnd,
+  /// Writes the tokens from `next` up to `end`, moving `next` along; `out` hears of the source
+  /// reached when `reportSource` is set.
+  template <class Writer>
+  void WriteRange(Writer& writer, tLineTarget* out, size_t& next, size_t end, bool& tokensSinceLineEnd,
                   bool reportSource, bool releaseTokens);
   struct tLineStream;
+  template <class Lines, class Line>
+  struct tLineStreamOf;
   struct tLineStreamEnd {
     void operator()(tLineStream* stream) const;
   };

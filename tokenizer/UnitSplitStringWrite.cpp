@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/TextFile.h"
 #include "tokenizer/SplitStore.h"
 #include "tokenizer/UnitSplitString.h"
 
@@ -92,14 +93,33 @@ class tLineSink final : public tLineTarget {
   bool lost_ = false;
 };
 
+// The line a writer builds, handed to a line target when it ends.
+class tWideLine {
+ public:
+  explicit tWideLine(tLineTarget& out) : out_(out) { line_.reserve(256); }
+  size_t LineSize() const { return line_.size(); }
+  void Append(StringView text) { line_.append(text); }
+  void AppendSpaces(size_t count) { line_.append(count, u' '); }
+  void CutLine(size_t size) { line_.resize(size); }
+  void EndLine() {
+    out_.Add(line_);
+    line_.clear();
+  }
+
+ private:
+  tLineTarget& out_;
+  String line_;
+};
+
 }  // namespace
 
+// Writes tokens into a line of type Line: tWideLine, or a textfile::LineEncoder that encodes the
+// characters as they come.
+template <class Line>
 class tSplitList::tWriter {
  public:
-  tWriter(const tSplitList& list, tLineTarget& out)
-      : list_(list), out_(out), trimEnds_(list.LayoutOptions().NoTrailingBlanks) {
-    line_.reserve(256);
-  }
+  tWriter(const tSplitList& list, Line& line)
+      : list_(list), line_(line), trimEnds_(list.LayoutOptions().NoTrailingBlanks) {}
 
   void Write(const tExpression& t) {
     switch (t.TokenClass()) {
@@ -108,7 +128,7 @@ class tSplitList::tWriter {
         if (!lineStart_) Append(list_.Text(t));
         return;
       case tTokenClass::tSetIndent: indent_ = t.Value(); return;
-      case tTokenClass::tSetNewIndent: indent_ = t.Value() + static_cast<int64_t>(line_.size()); return;
+      case tTokenClass::tSetNewIndent: indent_ = t.Value() + static_cast<int64_t>(line_.LineSize()); return;
       case tTokenClass::tTabStop: TabStop(t.Value()); return;
       case tTokenClass::tAlign: Align(t.Value()); return;
       case tTokenClass::tSpecial: return;
@@ -127,7 +147,7 @@ class tSplitList::tWriter {
   void Align(int32_t v) {
     if (v != kAlignEnd) {
       aligns_.push_back(indent_);
-      indent_ = v + static_cast<int64_t>(line_.size());
+      indent_ = v + static_cast<int64_t>(line_.LineSize());
     } else if (!aligns_.empty()) {
       indent_ = aligns_.back();
       aligns_.pop_back();
@@ -137,7 +157,7 @@ class tSplitList::tWriter {
   void TabStop(int32_t v) {
     if (v == -1) {
       tab_ = 0;
-      if (blank_) line_.clear();
+      if (blank_) line_.CutLine(0);
     } else if (v < -1) {
       tab_ = blank_ ? -1 : -static_cast<int64_t>(v) * 8;
     } else {
@@ -149,7 +169,7 @@ class tSplitList::tWriter {
     if (tab_ > 0) {
       // A line already at or past the column gets at least one space, up to the next multiple
       // of 8, so two tokens never run together.
-      const auto length = static_cast<int64_t>(line_.size());
+      const auto length = static_cast<int64_t>(line_.LineSize());
       Pad(length < tab_ ? tab_ - length : 8 - length % 8);
       tab_ = -1;
       lineStart_ = false;
@@ -162,7 +182,7 @@ class tSplitList::tWriter {
     }
     if (!IsMultiLineCommentClass(t.TokenClass())) {
       Append(list_.Text(t));
-      textEnd_ = line_.size();
+      textEnd_ = line_.LineSize();
       return;
     }
     // Continuation lines of a comment are written exactly as read.
@@ -170,18 +190,18 @@ class tSplitList::tWriter {
     const std::span<const StringView> lines = list_.CommentLines(t);
     for (size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) {
-        textEnd_ = line_.size();
+        textEnd_ = line_.LineSize();
         EmitLine();
       }
       Append(lines[i]);
     }
     Append(list_.Closer(t));
-    textEnd_ = line_.size();
+    textEnd_ = line_.LineSize();
   }
 
   void Pad(int64_t spaces) {
     if (spaces <= 0) return;
-    line_.append(static_cast<size_t>(spaces), u' ');
+    line_.AppendSpaces(static_cast<size_t>(spaces));
   }
 
   void Append(StringView text) {
@@ -191,14 +211,13 @@ class tSplitList::tWriter {
           blank_ = false;
           break;
         }
-    line_.append(text);
+    line_.Append(text);
   }
 
   void EmitLine() {
-    if (trimEnds_ && line_.size() > textEnd_) line_.resize(textEnd_);
+    if (trimEnds_ && line_.LineSize() > textEnd_) line_.CutLine(textEnd_);
     textEnd_ = 0;
-    out_.Add(line_);
-    line_.clear();
+    line_.EndLine();
     blank_ = true;
   }
 
@@ -208,8 +227,7 @@ class tSplitList::tWriter {
   }
 
   const tSplitList& list_;
-  tLineTarget& out_;
-  String line_;
+  Line& line_;
   bool lineStart_ = true;
   bool blank_ = true;    // the line holds nothing above a space
   int64_t indent_ = 0;
@@ -240,14 +258,16 @@ void tSplitList::WriteLines(const std::function<void(StringView line)>& output, 
 }
 
 void tSplitList::WriteTo(tLineTarget& out, bool reportSource, bool releaseTokens) {
-  tWriter writer(*this, out);
+  tWideLine line(out);
+  tWriter<tWideLine> writer(*this, line);
   size_t next = 0;
   bool tokensSinceLineEnd = false;
-  WriteRange(writer, out, next, Count(), tokensSinceLineEnd, reportSource, releaseTokens);
+  WriteRange(writer, &out, next, Count(), tokensSinceLineEnd, reportSource, releaseTokens);
   writer.Finish(tokensSinceLineEnd);
 }
 
-void tSplitList::WriteRange(tWriter& writer, tLineTarget& out, size_t& next, size_t end, bool& tokensSinceLineEnd,
+template <class Writer>
+void tSplitList::WriteRange(Writer& writer, tLineTarget* out, size_t& next, size_t end, bool& tokensSinceLineEnd,
                             bool reportSource, bool releaseTokens) {
   const GapBuffer<tExpression>& tokens = tokens_;
   constexpr size_t kReleaseStep = size_t(1) << 16;
@@ -255,7 +275,7 @@ void tSplitList::WriteRange(tWriter& writer, tLineTarget& out, size_t& next, siz
     if (releaseTokens && next % kReleaseStep == 0 && next > 0) tokens_.discard_before(next);
     const tExpression& t = tokens[next];
     if (reportSource && t.fromSource_ && t.length_ > 0 && !IsMultiLineCommentClass(t.TokenClass()))
-      out.Reached(Text(t).data());
+      out->Reached(Text(t).data());
     writer.Write(t);
     tokensSinceLineEnd = !IsNewLineClass(t.TokenClass());
   }
@@ -263,18 +283,49 @@ void tSplitList::WriteRange(tWriter& writer, tLineTarget& out, size_t& next, siz
 
 // The lines written while a walk still changes the list: the writer and where it stands.
 struct tSplitList::tLineStream {
-  tLineStream(const tSplitList& list, const std::function<void(StringView line)>& output)
-      : forward(output), writer(list, forward) {}
-  tForward forward;
-  tWriter writer;
+  virtual ~tLineStream() = default;
+  /// Writes the tokens from `next` up to `end`.
+  virtual void WriteUpTo(tSplitList& list, size_t end, bool releaseTokens) = 0;
+  virtual void Finish() = 0;
   size_t next = 0;  // the tokens before it are written
   bool tokensSinceLineEnd = false;
+};
+
+namespace {
+// What a line stream writes into: a function's lines, or an encoder it is given.
+struct tForwardedLines {
+  explicit tForwardedLines(const std::function<void(StringView line)>& output) : forward(output), line(forward) {}
+  tWideLine& Get() { return line; }
+  tForward forward;
+  tWideLine line;
+};
+struct tEncodedLines {
+  explicit tEncodedLines(textfile::LineEncoder& encoder) : encoder(encoder) {}
+  textfile::LineEncoder& Get() { return encoder; }
+  textfile::LineEncoder& encoder;
+};
+}  // namespace
+
+template <class Lines, class Line>
+struct tSplitList::tLineStreamOf final : tSplitList::tLineStream {
+  template <class Output>
+  tLineStreamOf(const tSplitList& list, Output& output) : lines(output), writer(list, lines.Get()) {}
+  void WriteUpTo(tSplitList& list, size_t end, bool releaseTokens) override {
+    list.WriteRange(writer, nullptr, next, end, tokensSinceLineEnd, false, releaseTokens);
+  }
+  void Finish() override { writer.Finish(tokensSinceLineEnd); }
+  Lines lines;
+  tWriter<Line> writer;
 };
 
 void tSplitList::tLineStreamEnd::operator()(tLineStream* stream) const { delete stream; }
 
 void tSplitList::StartWriting(const std::function<void(StringView line)>& output) {
-  stream_.reset(new tLineStream(*this, output));
+  stream_.reset(new tLineStreamOf<tForwardedLines, tWideLine>(*this, output));
+}
+
+void tSplitList::StartWriting(textfile::LineEncoder& output) {
+  stream_.reset(new tLineStreamOf<tEncodedLines, textfile::LineEncoder>(*this, output));
 }
 
 namespace {
@@ -299,7 +350,7 @@ void tSplitList::WriteFinal(size_t p) {
     if (IsTextType(Expression(bound).ExpressionType())) ++seen;
   }
   const size_t from = s.next;
-  WriteRange(s.writer, s.forward, s.next, bound, s.tokensSinceLineEnd, false, false);
+  s.WriteUpTo(*this, bound, false);
   // The written tokens read as empty tokens of no type from now on, whether their memory goes
   // back or not: a walk that reached back this far would not go unnoticed on a small text.
   for (size_t i = from; i < bound; ++i) tokens_[i] = tExpression();
@@ -308,7 +359,7 @@ void tSplitList::WriteFinal(size_t p) {
 
 void tSplitList::FinishWriting() {
   tLineStream& s = *stream_;
-  WriteRange(s.writer, s.forward, s.next, Count(), s.tokensSinceLineEnd, false, true);
-  s.writer.Finish(s.tokensSinceLineEnd);
+  s.WriteUpTo(*this, Count(), true);
+  s.Finish();
   stream_.reset();
 }

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/TextFile.h"
@@ -194,6 +196,65 @@ TEST(TextFile, ACharacterBeyondAsciiCountsWhereverItStandsInALongLine) {
       String outside(kLength, u'a');
       outside[at] = u'\u043A';
       EXPECT_EQ(EncodedOneByOne({outside}, false), textfile::EncodeLines({outside})) << "U+043A at " << at;
+    }
+  }
+}
+
+// A line built piece by piece gives the bytes of the whole line added at once: spaces, cuts
+// (also back across a character that turned the text to UTF-8), a character outside
+// Windows-1252 in the middle of a line, and a line that outgrows the piece it was started in.
+TEST(TextFile, ALineBuiltPieceByPieceGivesTheBytesOfTheWholeLine) {
+  struct Step {
+    const char16_t* text;  // appended; nullptr: `count` spaces, or a cut to `cut` characters
+    size_t count = 0;
+    size_t cut = SIZE_MAX;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Step>> lines;
+  };
+  const String kLong(700000, u'x');  // two of them do not fit in one piece
+  const Case cases[] = {
+      {"plain pieces, spaces and a cut",
+       {{{u"begin"}, {nullptr, 3}, {u"x := 1;"}, {nullptr, 4}, {nullptr, 0, 12}}, {}, {{u"\u00E9\u20AC"}, {u"end."}}}},
+      {"a cut to nothing", {{{u"abc"}, {nullptr, 0, 0}, {u"d"}}, {{nullptr, 2}, {nullptr, 0, 0}}}},
+      {"a character outside Windows-1252 in the middle of the second line",
+       {{{u"a\u00E9"}}, {{u"b\u20AC "}, {u"c\u043Ad"}, {nullptr, 2}, {u"e"}}, {{u"\u00E9"}}}},
+      {"a cut back across the character that switched",
+       {{{u"x\u00E9"}, {u"\u043A  "}, {nullptr, 0, 2}, {u"y"}}}},
+      {"lines beyond a piece, built in many appends",
+       {{{kLong.c_str()}}, {{u"a"}, {kLong.c_str()}, {kLong.c_str()}, {kLong.c_str()}, {nullptr, 5}, {nullptr, 0, 2100001}},
+        {{u"b"}}}},
+      {"a switch after a long line", {{{kLong.c_str()}}, {{kLong.c_str()}, {u"\u043A"}}}},
+  };
+  for (const Case& c : cases) {
+    for (const bool keepUtf8 : {false, true}) {
+      textfile::LineEncoder built(keepUtf8);
+      StringList whole;
+      for (const std::vector<Step>& steps : c.lines) {
+        String line;
+        for (const Step& step : steps) {
+          if (step.text != nullptr) {
+            built.Append(step.text);
+            line += step.text;
+          } else if (step.cut != SIZE_MAX) {
+            built.CutLine(step.cut);
+            line.resize(step.cut);
+          } else {
+            built.AppendSpaces(step.count);
+            line.append(step.count, u' ');
+          }
+          ASSERT_EQ(built.LineSize(), line.size()) << c.name;
+        }
+        built.EndLine();
+        whole.push_back(line);
+      }
+      std::string bytes;
+      for (const std::string& piece : built.Finish()) {
+        EXPECT_TRUE(piece.ends_with("\r\n")) << c.name << ": a piece ends inside a line";
+        bytes += piece;
+      }
+      EXPECT_EQ(bytes, textfile::EncodeLines(whole, keepUtf8)) << c.name << ", keepUtf8 " << keepUtf8;
     }
   }
 }

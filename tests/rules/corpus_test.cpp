@@ -53,8 +53,9 @@ std::string Hex(uint64_t v) {
 // The ways to run: over a list of lines written back into it (the editor's way), over the whole
 // text with the lines encoded as they are written, and the same with the table read straight
 // from the rule file (the command line's way); and that once more with the lines written while
-// the rules run, after every token (what a large text does every so many tokens).
-enum class tPath { Lines, Text, QuickTable, WrittenAlong };
+// the rules run, after every token (what a large text does every so many tokens); and with the
+// lines built straight in the encoder while the rules run.
+enum class tPath { Lines, Text, QuickTable, WrittenAlong, Encoded };
 
 // The checksum of what a run gives: the written text, or the error that ended the run.
 std::string Checksum(tBeautifierFile& ruleSet, const std::string& source, tPath path, const tRuleTable* quick = nullptr) {
@@ -68,7 +69,10 @@ std::string Checksum(tBeautifierFile& ruleSet, const std::string& source, tPath 
     textfile::LineEncoder encoder;
     tRunContext context;
     if (path == tPath::WrittenAlong) context.WriteEvery = 1;
-    if (path == tPath::QuickTable || path == tPath::WrittenAlong)
+    if (path == tPath::Encoded) {
+      context.WriteEvery = 5;
+      BeautifyText(*quick, text, encoder, context);
+    } else if (path == tPath::QuickTable || path == tPath::WrittenAlong)
       BeautifyText(*quick, text, [&](StringView line) { encoder.Add(line); }, context);
     else
       BeautifyText(tRuleTable(ruleSet), text, [&](StringView line) { encoder.Add(line); });
@@ -112,6 +116,8 @@ TEST(Corpus, OutputMatchesTheRecordedChecksums) {
           << source << " formatted by " << rules << " read by the quick reader differs";
       EXPECT_EQ(Checksum(*ruleSet, std::string(kSourceRoot) + source, tPath::WrittenAlong, quick.get()), it->second)
           << source << " formatted by " << rules << " with its lines written along differs";
+      EXPECT_EQ(Checksum(*ruleSet, std::string(kSourceRoot) + source, tPath::Encoded, quick.get()), it->second)
+          << source << " formatted by " << rules << " with its lines built in the encoder differs";
     }
   }
   if (record) std::ofstream(DataPath("checksums.txt")) << fresh.str();

@@ -108,9 +108,21 @@ const WriteCase kCases[] = {
 
 class WriterTable : public testing::TestWithParam<WriteCase> {};
 
+// The bytes of a list's lines built straight in an encoder, as a large text is written.
+std::string Encoded(tSplitList& list) {
+  textfile::LineEncoder encoder;
+  list.StartWriting(encoder);
+  list.FinishWriting();
+  std::string bytes;
+  for (const std::string& piece : encoder.Finish()) bytes += piece;
+  return bytes;
+}
+
 TEST_P(WriterTable, WritesTheLines) {
   MarkedText text(GetParam().text);
   EXPECT_EQ(Written(text.list), GetParam().written) << tokentest::Dump(text.list);
+  MarkedText again(GetParam().text);
+  EXPECT_EQ(Encoded(again.list), textfile::EncodeLines(Lines(GetParam().written))) << "built in an encoder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriterTable, testing::ValuesIn(kCases),
@@ -139,6 +151,61 @@ TEST(Writer, TabStopMinusOneEmptiesALineOfBlanks) {
   list.Add(list.Make(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"c"));
   list.Add(tExpression::NewLine());
   EXPECT_EQ(Written(list), "b\nc");
+}
+
+TEST(Writer, LinesBuiltInAnEncoderCountColumnsInCharacters) {
+  // Windows-1252 letters and letters beyond it before a tab stop, a new indent and an alignment;
+  // blanks cut at a tab stop minus one and, with trailing blanks dropped, at line ends. Built in
+  // an encoder the bytes are those of the written lines, also once a letter beyond Windows-1252
+  // has turned the text to UTF-8 half-way through a line.
+  for (const bool trim : {false, true}) {
+    const auto fill = [&](tSplitList& list) {
+      list.SetLayoutOptions({.NoTrailingBlanks = trim});
+      const auto text = [&](const char16_t* t) { list.Add(list.Make(tTokenClass::tNameOrLabel, et_Name_Or_Label, t)); };
+      const auto space = [&] { list.Add(list.Make(tTokenClass::tWhiteSpace, et_Whitespace, u"  ")); };
+      text(u"\u00E9t\u00E9");
+      list.Add(tExpression::Special(tTokenClass::tTabStop, 1));
+      text(u"x");
+      space();
+      list.Add(tExpression::NewLine());
+      text(u"a\u00E9");
+      list.Add(tExpression::Special(tTokenClass::tSetNewIndent, 1));
+      space();
+      text(u"\u043A\u043B\u044E\u0447(");
+      list.Add(tExpression::Special(tTokenClass::tAlign, 0));
+      text(u"b");
+      list.Add(tExpression::NewLine());
+      text(u"c");
+      list.Add(tExpression::Special(tTokenClass::tTabStop, 2));
+      text(u"f");
+      space();
+      list.Add(tExpression::Special(tTokenClass::tAlign, kAlignEnd));
+      list.Add(tExpression::NewLine());
+      list.Add(tExpression::Special(tTokenClass::tTabStop, 1));
+      text(u"");
+      list.Add(tExpression::Special(tTokenClass::tTabStop, -1));
+      text(u"d");
+      list.Add(tExpression::NewLine());
+      text(u"e");
+    };
+    tSplitList lines;
+    fill(lines);
+    StringList written;
+    lines.WriteLines(written);
+    const StringList expected = {trim ? u"\u00E9t\u00E9     x" : u"\u00E9t\u00E9     x  ", u"a\u00E9  \u043A\u043B\u044E\u0447(b",
+                                 trim ? u"         c      f" : u"         c      f  ", u"d", u"e"};
+    EXPECT_EQ(written, expected);
+    tSplitList encoded;
+    fill(encoded);
+    EXPECT_EQ(Encoded(encoded), textfile::EncodeLines(written)) << "trailing blanks dropped: " << trim;
+  }
+  // White space beyond Windows-1252 that is dropped at a line end leaves the text in it.
+  tSplitList list;
+  list.SetLayoutOptions({.NoTrailingBlanks = true});
+  list.Add(list.Make(tTokenClass::tNameOrLabel, et_Name_Or_Label, u"\u00E9"));
+  list.Add(list.Make(tTokenClass::tWhiteSpace, et_Whitespace, u" \u3000"));
+  list.Add(tExpression::NewLine());
+  EXPECT_EQ(Encoded(list), "\xE9\r\n");
 }
 
 TEST(Writer, ListEndingWithoutALineEndStillWritesItsLastLine) {
