@@ -99,14 +99,16 @@ String SourceText(std::string_view bytes) {
 }
 
 // The Windows-1252 bytes of `text`, made while the text gives its memory back piece by piece, so
-// that the two are not held whole at once beside the result; the text is cleared.
+// that the two are not held whole at once beside the result; the text is cleared. A text of one
+// piece keeps its pages: they go back to the heap with it, and the next file would pay a fault
+// for each of them again.
 std::string Cp1252Releasing(String& text) {
   constexpr size_t kPiece = size_t(1) << 20;
   std::string bytes;
   bytes.reserve(text.size());
   for (size_t at = 0; at < text.size(); at += kPiece) {
     bytes += textfile::EncodeCp1252(StringView(text).substr(at, kPiece));
-    LargeBlock::GiveBack(text.data() + at, std::min(kPiece, text.size() - at) * sizeof(char16_t));
+    if (text.size() > kPiece) LargeBlock::GiveBack(text.data() + at, std::min(kPiece, text.size() - at) * sizeof(char16_t));
   }
   String().swap(text);
   return bytes;

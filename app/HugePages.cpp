@@ -35,24 +35,47 @@ void RestartWithHugePagesForLargeFile(char** argv, const char* path) {
 #endif
 }
 
+#if defined(__linux__) && defined(__GLIBC__)
+namespace {
+// Where the heap's part advised for huge pages starts; 0 when there is none. Set once, before
+// the run starts any thread.
+uintptr_t hugeHeapFrom = 0;
+// The block that fills the heap up to that start; never freed (and so never reused).
+void* heapFiller = nullptr;
+}  // namespace
+#endif
+
 void PrepareHeapForSmallRun() {
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
   const char* tunables = std::getenv("GLIBC_TUNABLES");
   if (tunables && std::string(tunables).find("glibc.malloc.hugetlb") != std::string::npos) return;
   constexpr size_t kPad = size_t(32) << 20;
+  constexpr size_t kProbe = size_t(1) << 20;
   constexpr uintptr_t kHuge = uintptr_t(2) << 20;
   ::mallopt(M_TOP_PAD, static_cast<int>(kPad));
   ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kPad));
   // A block larger than the heap's free top, taken from the heap, makes it grow by the block and
   // the pad; the caller sets the mapping threshold again afterwards.
   ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kPad));
-  const auto before = reinterpret_cast<uintptr_t>(::sbrk(0));
-  void* volatile probe = std::malloc(1 << 20);  // volatile: the pair must not be optimised away
-  const auto after = reinterpret_cast<uintptr_t>(::sbrk(0));
-  std::free(probe);
-  const uintptr_t from = (before + kHuge - 1) & ~(kHuge - 1);
-  const uintptr_t to = after & ~(kHuge - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // advice only
+  char* const probe = static_cast<char*>(std::malloc(kProbe));
+  if (!probe) return;
+  const auto at = reinterpret_cast<uintptr_t>(probe);
+  // The huge pages start at the first boundary past what the probe's block wrote: a huge page can
+  // only back a range where no small page has been touched yet.
+  const uintptr_t from = (at + kProbe + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(::sbrk(0)) & ~(kHuge - 1);
+  std::free(probe);  // back to the free top, which now starts where the probe did
+  if (to <= from) return;
+  // Without more, the next blocks would fill the small pages below the boundary first (up to
+  // 2 MB of them, as the heap's start falls), each paying for a fault of its own. One block that
+  // is never touched takes that room, so the next ones start on the boundary.
+  void* const filler = std::malloc(from - at - sizeof(size_t));
+  if (filler != probe) {
+    std::free(filler);
+    return;
+  }
+  heapFiller = filler;
+  if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0) hugeHeapFrom = from;  // advice only
 #endif
 }
 
@@ -63,7 +86,9 @@ void PrefaultHeap(size_t bytes) {
   const auto at = reinterpret_cast<uintptr_t>(probe);
   std::free(probe);
   constexpr uintptr_t kPage = 4096;
-  const uintptr_t from = at & ~(kPage - 1);
+  // Small blocks may still come from free room below the part advised for huge pages; the
+  // larger load comes from the free top.
+  const uintptr_t from = std::max(at & ~(kPage - 1), hugeHeapFrom);
   const auto end = reinterpret_cast<uintptr_t>(::sbrk(0));
   if (at == 0 || end <= from) return;
   const uintptr_t to = std::min(from + bytes, end) & ~(kPage - 1);
