@@ -107,7 +107,7 @@ std::string Cp1252Releasing(String& text) {
   std::string bytes;
   bytes.reserve(text.size());
   for (size_t at = 0; at < text.size(); at += kPiece) {
-    bytes += textfile::EncodeCp1252(StringView(text).substr(at, kPiece));
+    textfile::AppendCp1252(StringView(text).substr(at, kPiece), bytes);
     if (text.size() > kPiece) LargeBlock::GiveBack(text.data() + at, std::min(kPiece, text.size() - at) * sizeof(char16_t));
   }
   String().swap(text);

@@ -348,9 +348,14 @@ bool IsCp1252Source(std::string_view bytes) { return !HasUnicodeMark(bytes); }
 // Narrowed a block at a time into a buffer on the stack and appended from there: the result is
 // never filled with zeros first.
 std::string EncodeCp1252(StringView text) {
-  constexpr size_t kBlock = 2048;
   std::string bytes;
   bytes.reserve(text.size());
+  AppendCp1252(text, bytes);
+  return bytes;
+}
+
+void AppendCp1252(StringView text, std::string& bytes) {
+  constexpr size_t kBlock = 2048;
   char block[kBlock];
   for (size_t done = 0; done < text.size(); done += kBlock) {
     const StringView part = text.substr(done, kBlock);
@@ -362,7 +367,6 @@ std::string EncodeCp1252(StringView text) {
     }
     bytes.append(block, part.size());
   }
-  return bytes;
 }
 
 LineEncoder::LineEncoder(bool keepUtf8, std::string_view lineEnd)

@@ -56,6 +56,8 @@ bool IsCp1252Source(std::string_view bytes);
 /// The Windows-1252 bytes of a text, one byte per character and no line end changed: the bytes
 /// DecodeSource read it from. Throws TalvexError for a character the code page lacks.
 std::string EncodeCp1252(StringView text);
+/// The same, appended to `bytes` (on a throw, `bytes` holds part of them).
+void AppendCp1252(StringView text, std::string& bytes);
 /// DecodeBytes then SplitLines, without holding the whole decoded text beside the lines.
 StringList DecodeLines(std::string_view bytes);
 /// Windows-1252, or UTF-8 with a byte-order mark when keepUtf8 is set or a character needs it.

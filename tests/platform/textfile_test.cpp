@@ -139,6 +139,11 @@ TEST(TextFile, AWindows1252SourceIsItsBytesAgainCharacterForByte) {
   ASSERT_TRUE(textfile::IsCp1252Source(all));
   EXPECT_EQ(textfile::EncodeCp1252(textfile::DecodeSource(all)), all);
   EXPECT_EQ(textfile::EncodeCp1252(u""), "");
+  // Appended in pieces after what the bytes already hold, it is the same again.
+  const String text = textfile::DecodeSource(all);
+  std::string pieces = "head";
+  for (size_t at = 0; at < text.size(); at += 1000) textfile::AppendCp1252(StringView(text).substr(at, 1000), pieces);
+  EXPECT_EQ(pieces, "head" + all);
   for (const char* marked : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
     EXPECT_FALSE(textfile::IsCp1252Source(marked)) << marked;
   EXPECT_THROW(textfile::EncodeCp1252(u"abcdefghij\u0100"), TalvexError);
