@@ -14,8 +14,10 @@ inline constexpr long kHugePagesFrom = 1L << 20;
 
 /// For the other runs: makes the heap grow in one large step backed by huge pages where the
 /// system offers them, so that loading a large rule file (thousands of small objects) does not
-/// pay for a fault on every fresh page. Does nothing where the C library's setting is on. Leaves
-/// the heap's mapping threshold changed: the caller sets its own afterwards.
+/// pay for a fault on every fresh page. The heap's next blocks start on a huge-page boundary that
+/// nothing has touched yet (a page touched before the advice keeps its whole 2 MB range in small
+/// pages). Does nothing where the C library's setting is on. Leaves the heap's mapping threshold
+/// changed: the caller sets its own afterwards.
 void PrepareHeapForSmallRun();
 
 /// Maps in one step the next `bytes` of the heap's free top (as far as the heap reaches), so that
