@@ -79,6 +79,34 @@ void PrepareHeapForSmallRun() {
 #endif
 }
 
+void PrepareThreadHeap() {
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+  if (hugeHeapFrom == 0) return;  // the program's heap was not prepared: leave the threads alone
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  constexpr size_t kSpan = size_t(30) << 20;       // within the first growth of a thread's heap
+  constexpr uintptr_t kHeapSize = uintptr_t(64) << 20;  // a thread heap's reserved size and alignment
+  // A thread's first block comes from the top of a heap of its own, which the C library maps
+  // for it.
+  char* const first = static_cast<char*>(std::malloc(64));
+  if (!first) return;
+  const auto at = reinterpret_cast<uintptr_t>(first);
+  if (at < reinterpret_cast<uintptr_t>(::sbrk(0))) return;  // it shares the program's heap
+  // As for the program's heap: a block that is never touched fills the room up to a boundary
+  // past what was written, so the thread's next blocks start on it. The free top starts right
+  // after the first block (64 bytes and the size word, rounded to 16).
+  uintptr_t from = (at + 80 + kHuge - 1) & ~(kHuge - 1);
+  if (from - at < 4096) from += kHuge;
+  const uintptr_t heapEnd = (at & ~(kHeapSize - 1)) + kHeapSize;
+  if (from >= heapEnd) return;
+  void* const filler = std::malloc(from - at - 80 - sizeof(size_t));
+  if (filler != first + 80) {
+    std::free(filler);
+    return;
+  }
+  ::madvise(reinterpret_cast<void*>(from), std::min<uintptr_t>(kSpan, heapEnd - from), MADV_HUGEPAGE);  // advice only
+#endif
+}
+
 void PrefaultHeap(size_t bytes) {
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
   // The next blocks come from the heap's free top, which starts about where a small block lands.

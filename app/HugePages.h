@@ -20,6 +20,11 @@ inline constexpr long kHugePagesFrom = 1L << 20;
 /// changed: the caller sets its own afterwards.
 void PrepareHeapForSmallRun();
 
+/// For a thread that formats files: where the program's heap was prepared, the thread's own
+/// heap (the C library gives each thread one) is backed by huge pages too, from a boundary that
+/// nothing has touched yet. Call first thing in the thread; its first blocks are never freed.
+void PrepareThreadHeap();
+
 /// Maps in one step the next `bytes` of the heap's free top (as far as the heap reaches), so that
 /// the blocks taken from it next meet no page fault one page at a time. For a load whose size is
 /// known beforehand; does nothing where the system cannot.

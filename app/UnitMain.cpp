@@ -1,5 +1,7 @@
 #include "app/UnitMain.h"
 
+#include "app/HugePages.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,6 +115,7 @@ void FormatInParallel(const std::vector<tFileJob>& jobs, const tFileSettings& se
     std::vector<std::jthread> workers;
     for (int t = 0; t < threads; ++t) {
       workers.emplace_back([&] {
+        PrepareThreadHeap();
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
           tSlot& slot = slots[i];
           slot.Outcome = FormatFile(jobs[i], settings, slot.Report);
