@@ -246,7 +246,8 @@ std::unique_ptr<tCapitalisation> MakeCapitalisation(const tRuleTable& rules, con
   list->SetSourceFileName(context.SourceFileName);
   if (context.Warn) list->SetWarningSink(context.Warn);
   list->Clear();
-  for (const String& line : rules.Capitalisation()) list->Add(line);
+  // Capitalise stores each word as Add does, without working out its place for the caller.
+  for (const String& line : rules.Capitalisation()) list->Capitalise(line, true);
   return list;
 }
 
