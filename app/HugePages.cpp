@@ -42,6 +42,16 @@ namespace {
 uintptr_t hugeHeapFrom = 0;
 // The block that fills the heap up to that start; never freed (and so never reused).
 void* heapFiller = nullptr;
+
+// Takes the heap's room from `next` (where the next block's bytes will start) up to `boundary`
+// with one block that is never touched, so that the block after it starts on the boundary.
+// Answers the block, or nothing where the heap did not lay it out there (it is then freed).
+void* FillHeapUpTo(uintptr_t next, uintptr_t boundary) {
+  void* const filler = std::malloc(boundary - next - sizeof(size_t));  // its size word comes first
+  if (reinterpret_cast<uintptr_t>(filler) == next) return filler;
+  std::free(filler);
+  return nullptr;
+}
 }  // namespace
 #endif
 
@@ -69,12 +79,8 @@ void PrepareHeapForSmallRun() {
   // Without more, the next blocks would fill the small pages below the boundary first (up to
   // 2 MB of them, as the heap's start falls), each paying for a fault of its own. One block that
   // is never touched takes that room, so the next ones start on the boundary.
-  void* const filler = std::malloc(from - at - sizeof(size_t));
-  if (filler != probe) {
-    std::free(filler);
-    return;
-  }
-  heapFiller = filler;
+  heapFiller = FillHeapUpTo(at, from);
+  if (!heapFiller) return;
   if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0) hugeHeapFrom = from;  // advice only
 #endif
 }
@@ -92,17 +98,13 @@ void PrepareThreadHeap() {
   const auto at = reinterpret_cast<uintptr_t>(first);
   if (at < reinterpret_cast<uintptr_t>(::sbrk(0))) return;  // it shares the program's heap
   // As for the program's heap: a block that is never touched fills the room up to a boundary
-  // past what was written, so the thread's next blocks start on it. The free top starts right
-  // after the first block (64 bytes and the size word, rounded to 16).
+  // past what was written, so the thread's next blocks start on it. The next block's bytes start
+  // 80 bytes after the first's: the first block ends at 64 bytes, then comes the next one's header.
   uintptr_t from = (at + 80 + kHuge - 1) & ~(kHuge - 1);
   if (from - at < 4096) from += kHuge;
   const uintptr_t heapEnd = (at & ~(kHeapSize - 1)) + kHeapSize;
   if (from >= heapEnd) return;
-  void* const filler = std::malloc(from - at - 80 - sizeof(size_t));
-  if (filler != first + 80) {
-    std::free(filler);
-    return;
-  }
+  if (!FillHeapUpTo(at + 80, from)) return;
   ::madvise(reinterpret_cast<void*>(from), std::min<uintptr_t>(kSpan, heapEnd - from), MADV_HUGEPAGE);  // advice only
 #endif
 }
